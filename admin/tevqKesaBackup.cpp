@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,7 @@
 #include "tevqKesaSpool.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_time.h"
 #include "tevq_err.h"
@@ -134,7 +137,16 @@ void tevqKesaBackup::initFirmaList() {
 void tevqKesaBackup::initLeFname() {
   const ke_xml_config *c = kesaIf()->config();
   std::string dir = c && c->backup_dir && *c->backup_dir ? c->backup_dir : kesaIf()->backupDir();
-  if (dir == kesaIf()->backupDir() && !QFileInfo(QString::fromLocal8Bit(dir.c_str())).isDir()) {
+  struct stat st;
+  if (dir == kesaIf()->backupDir() &&
+      (tev_nofollow_lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+    // A link planted in the data directory's backup folder is named; no
+    // backup is offered into it.
+    if (const std::string refusal = tev_nofollow_refused_folder_text(dir.c_str());
+        !refusal.empty()) {
+      tevq_errMessage(refusal.c_str(), nullptr);
+      return;
+    }
     errno = 0;
     if (tev_mkdir_p(dir.c_str(), tev_file_share_own_dir_mode(dir.c_str()), nullptr) != 0) {
       tevq_err("%s: mkdir(%s) failed: %s", TEV_LOC, dir.c_str(), errno ? strerror(errno) : "-");

@@ -70,10 +70,17 @@ struct restoreWorkerSwap {
 
 // Leaves below path what a copy of it would take (folders and regular
 // files whose names do not begin with "."), and adds the number of files to
-// *n. false when something else could not be removed.
+// *n. false when something else could not be removed, and for a path that
+// is no folder: each folder is opened without following a link (below a
+// shared data directory walked from its top), and what is dropped is removed
+// by name the same way.
 bool restoreWorkerPrune(const std::string &path, int *n) {
-  DIR *d = opendir(path.c_str());
-  if (!d) return false;
+  const int fd = tev_nofollow_open_dir(path.c_str());
+  DIR *d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!d) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
   std::vector<std::string> dirs, drop;
   bool ok = true;
   while (struct dirent *e = readdir(d)) {
@@ -98,7 +105,7 @@ bool restoreWorkerPrune(const std::string &path, int *n) {
   closedir(d);
   for (const std::string &sub : drop) {
     struct stat st;
-    if (lstat(sub.c_str(), &st) != 0) {
+    if (tev_nofollow_lstat(sub.c_str(), &st) != 0) {
       ok = false;
     } else if (S_ISDIR(st.st_mode)) {
       tev_el_estack *own = tev_err_new();

@@ -4,9 +4,7 @@
 
 #include <sys/stat.h>
 
-#include <QDir>
-#include <QStringList>
-
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -44,17 +42,6 @@ bool isDir(const char *path) {
 bool isFile(const char *path) {
   struct stat st {};
   return path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The period folders ("%04d%02d") of a company folder, by name.
-QStringList periodFolders(const char *companyDir) {
-  QStringList out;
-  const QStringList names = QDir(tevq_l1(companyDir))
-                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                           QDir::Name | QDir::IgnoreCase);
-  for (const QString &n : names)
-    if (tevqKesaSpool::fileType(n) == SPOOL_FT_FKN) out << n;
-  return out;
 }
 
 struct InfoFree {
@@ -119,8 +106,8 @@ bool tevqKesaState::readyForNewAbrechnung(std::string *unreadable,
                                           tev_el_estack *estack) const {
   if (currentFKN_ <= 0 || !spool_) return false;
   const std::string dir = spool_->dirName(currentFKN_, 0, 0);
-  for (const QString &name : periodFolders(dir.c_str())) {
-    const std::string path = dir + "/" + tevq_std(name) + "/" +
+  for (const std::string &name : tevqKesaSpool::periodDirs(dir.c_str())) {
+    const std::string path = dir + "/" + name + "/" +
                              tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, nullptr);
     InfoPtr info(spool_->loadInfo(path.c_str(), estack));
     if (!info) {
@@ -163,8 +150,8 @@ ke_xml_info *tevqKesaState::mostRecentFinalInfo() const {
   const std::string dir = spool_->dirName(currentFKN_, 0, 0);
   InfoPtr best;
   int bestRank = 0;
-  for (const QString &name : periodFolders(dir.c_str())) {
-    const std::string path = dir + "/" + tevq_std(name) + "/" +
+  for (const std::string &name : tevqKesaSpool::periodDirs(dir.c_str())) {
+    const std::string path = dir + "/" + name + "/" +
                              tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, nullptr);
     InfoPtr info(spool_->loadInfo(path.c_str(), wd_err_anchor()));
     if (!info) {
@@ -175,8 +162,9 @@ ke_xml_info *tevqKesaState::mostRecentFinalInfo() const {
     if (!info->complete || !info->is_final) continue;
     // Ranked by year and month, so that a further period after December
     // (months 13 to 30) ranks after December and before the next January.
-    const int year = info->zr_year ? ke_xml_dec_value(info->zr_year) : name.left(4).toInt();
-    const int mo = info->zr_mo ? ke_xml_dec_value(info->zr_mo) : name.right(2).toInt();
+    const int year =
+        info->zr_year ? ke_xml_dec_value(info->zr_year) : atoi(name.substr(0, 4).c_str());
+    const int mo = info->zr_mo ? ke_xml_dec_value(info->zr_mo) : atoi(name.substr(4, 2).c_str());
     const int rank = year * 100 + mo;
     if (rank > bestRank) {
       bestRank = rank;

@@ -96,6 +96,12 @@ class tevqKesaSpool : public QObject {
   // folder cannot be read.
   static int listFiles(const char *dir, std::vector<std::string> *names,
                        tev_el_estack *estack = nullptr);
+  // The period folders ("%04d%02d") of the company folder dir, ascending,
+  // as sync lists them: no link is followed, a six-digit entry that is no
+  // folder (a link, a file, ...) is left out, and below a shared data
+  // directory its German message goes to refused when given.
+  static std::vector<std::string> periodDirs(const char *dir,
+                                             std::vector<std::string> *refused = nullptr);
 
   // The period folder, or the company folder when year and mo are both 0.
   const char *dirName(int fkn, int year, int mo) const;

@@ -143,6 +143,12 @@ int tevqKesaSpool::listFiles(const char *dir, std::vector<std::string> *names,
   return 0;
 }
 
+std::vector<std::string> tevqKesaSpool::periodDirs(const char *dir,
+                                                  std::vector<std::string> *refused) {
+  TEV_ASSERT(dir);
+  return six_digit_dirs(dir, refused);
+}
+
 // ---------------------------------------------------------------------------
 // Helpers
 

@@ -1,14 +1,16 @@
 #include "tevqKesaDLSImport.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QTreeWidgetItem>
 #include <QVariant>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -29,6 +31,7 @@
 #include "personal_files.h"
 #include "tevQApplication.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaDLSExport.h"
@@ -475,8 +478,14 @@ bool tevqKesaDLSImport::on_dls_import() {
       // never replaces another one's master file.
       const std::string path =
           tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, c.shown, mo, year, kesa_->currentZrDir());
-      if (QFileInfo::exists(QString::fromLocal8Bit(path.c_str()))) {
-        skipped_.append(who + QStringLiteral(": Personalstamm schon vorhanden"));
+      // Any entry there counts, a link too (never followed); below a shared
+      // data directory one that is no plain file of the program is named.
+      struct stat st;
+      if (tev_nofollow_lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
+        const std::string refusal = tev_nofollow_refused_text(path.c_str());
+        skipped_.append(who + QStringLiteral(": ") +
+                        (refusal.empty() ? QStringLiteral("Personalstamm schon vorhanden")
+                                         : QString::fromLatin1(refusal.c_str())));
         continue;
       }
       step(QStringLiteral("Importiere PNR ") + QString::number(c.exportNr) + QLatin1Char(' ') +

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
@@ -265,14 +266,20 @@ void tevqKesaDataImp::imp() {
 
 int tevqKesaDataImp::del(tevqKesaIf *kesa) {
   Busy busy;
-  QDir dp(QString::fromLocal8Bit(kesa->currentZrDir()));
-  TEVQ_ASSERT(dp.exists());
+  const std::string dir = kesa->currentZrDir();
   const int fkn = kesa->currentFkn(), year = kesa->currentYear(), mo = kesa->currentMo();
   int deleted = 0, persons = 0, restored = 0;
-  const QStringList names = dp.entryList(QDir::Files, QDir::Name);
-  for (const QString &name : names) {
-    if (tevqKesaSpool::fileType(name) != SPOOL_FT_PERSONAL) continue;
-    const QByteArray path = dp.filePath(name).toLocal8Bit();
+  // The plain files of the period folder, listed without following a link:
+  // a link in an employee file's name is left out.
+  std::vector<std::string> names;
+  if (tevqKesaSpool::listFiles(dir.c_str(), &names, wd_err_anchor()) != 0) {
+    tevq_err("%s: tevqKesaSpool::listFiles() fails", TEV_LOC);
+    return 1;
+  }
+  for (const std::string &name : names) {
+    if (tevqKesaSpool::fileType(QString::fromLocal8Bit(name.c_str())) != SPOOL_FT_PERSONAL)
+      continue;
+    const QByteArray path = QByteArray::fromStdString(dir + "/" + name);
     ke_xml_personal *doc = personalParse(path.constData(), fkn, wd_err_anchor());
     if (!doc || !doc->personal) {
       if (doc) ke_xml_personal_free(doc);

@@ -332,8 +332,14 @@ int tevqKesaDataImpFilter::validate(bool &ok, QString &messages) {
     TEVQ_ASSERT(entry && entry->pnr);
     const int pnr = ke_xml_dec_value(entry->pnr);
     const std::string path = mainFile(kesa, pnr);
+    // A link or anything but the employee's own file in its place (below a
+    // shared data directory) is named, neither followed nor read.
+    if (const std::string refusal = tev_nofollow_refused_text(path.c_str()); !refusal.empty()) {
+      add(QStringLiteral("<li>%1</li>").arg(QString::fromLatin1(refusal.c_str()).toHtmlEscaped()));
+      continue;
+    }
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
+    if (tev_nofollow_lstat(path.c_str(), &st) != 0) {
       add(QStringLiteral("<li>Personalnummer %1 existiert nicht</li>")
               .arg(pnr, 6, 10, QLatin1Char('0')));
       continue;

@@ -16,6 +16,7 @@
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaIf.h"
@@ -263,8 +264,11 @@ int tevqKesaDataImpFilterKundeQuellmark::match(FILE *fp, bool &found) {
     bav.insert(dot, "_BAVListe");
   else
     bav += "_BAVListe";
-  struct stat st;
-  bavExists_ = !bav.empty() && ::stat(bav.c_str(), &st) == 0;
+  // Below a shared data directory only a plain file of one name counts: a
+  // link there is not followed.
+  const int bavFd = bav.empty() ? -1 : tev_nofollow_open_read(bav.c_str(), nullptr);
+  bavExists_ = bavFd >= 0;
+  if (bavFd >= 0) ::close(bavFd);
   found = true;
   return 0;
 }
@@ -708,7 +712,7 @@ int tevqKesaDataImpFilterKundeQuellmark::postImport(tevqKesaIf *kesa) {
       tevqKesaSpool::parseFileName(n.c_str(), &fpnr, &mo, &year, nullptr);
       if (fpnr != pnr) continue;
       const std::string full = std::string(dir) + "/" + n;
-      if (::unlink(full.c_str()) != 0 && errno != ENOENT && errno != EACCES) {
+      if (tev_nofollow_unlink(full.c_str()) != 0 && errno != ENOENT && errno != EACCES) {
         tevq_err("%s: %s; %s", TEV_LOC, full.c_str(), std::strerror(errno));
         return 1;
       }

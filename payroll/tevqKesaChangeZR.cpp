@@ -1,6 +1,5 @@
 #include "tevqKesaChangeZR.h"
 
-#include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +13,7 @@
 #include "tevq_format.h"
 #include "tevq_text.h"
 #include "tevqKesaIf.h"
+#include "tevqKesaLog.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
 
@@ -75,15 +75,17 @@ void tevqKesaChangeZR::init() {
   lv_->clear();
   tevqKesaSpool *spool = kesa ? kesa->spool() : nullptr;
   if (!spool || kesa->currentFkn() <= 0) return;
-  const QString dir = tevq_l1(spool->dirName(kesa->currentFkn(), 0, 0));
-  const QStringList names =
-      QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QString &name : names) {
-    if (tevqKesaSpool::fileType(name) != SPOOL_FT_FKN) continue;
-    const std::string n = tevq_std(name);
+  const std::string dir = spool->dirName(kesa->currentFkn(), 0, 0);
+  // A period folder that a clerk replaced by a link is left out and named
+  // in the log, as the company list does.
+  std::vector<std::string> refused;
+  const std::vector<std::string> names = tevqKesaSpool::periodDirs(dir.c_str(), &refused);
+  if (tevqKesaLog *log = kesa->log())
+    for (const std::string &text : refused) log->warning("%s", text.c_str());
+  for (const std::string &n : names) {
     const QString period = tevq_l1(tevq_format(16, "%2s.%4s", n.substr(4, 2).c_str(),
                                                n.substr(0, 4).c_str()));
-    const std::string path = tevq_std(dir) + "/" + n + "/" +
+    const std::string path = dir + "/" + n + "/" +
                              tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, nullptr);
     ke_xml_info *info = spool->loadInfo(path.c_str(), wd_err_anchor());
     if (!info) {

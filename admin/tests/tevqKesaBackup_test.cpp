@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,8 +26,10 @@
 #include "common_xml.h"
 #include "globals.h"
 #include "ke_dat_home_cleanup.h"
+#include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
+#include "ke_fuse_mount.h"
 #include "ke_gui_app.h"
 #include "ke_window_fit.h"
 #include "ke_scripted_answers.h"
@@ -46,6 +50,7 @@
 #include "tevqKesaSpool.h"
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
 #include "tevq_kesa_backup_password.h"
@@ -236,6 +241,62 @@ TEST_F(BackupTest, ExistingFileIsRefusedBeforeAnyQuestion) {
   EXPECT_FALSE(dlg.worker()->isRunning());
   EXPECT_EQ(ke_read_file(name), "alt");
   EXPECT_EQ(answers.pending(), 0u);
+}
+
+// A clerk of a shared data directory replaced a folder that backup and
+// restore walk by a link to a folder elsewhere: each refuses it by name, and
+// nothing the link points at is read, copied or changed.
+TEST_F(BackupTest, ALinkInPlaceOfAFolderIsRefusedAndLeftAlone) {
+  KeErrMessages errs{ke_gui_app()};
+  KeTempDir elsewhere;
+  ASSERT_TRUE(ke_write_file(elsewhere.file("202412/info.xml"), "outside"));
+  const std::string target = elsewhere.file("202412");
+  ASSERT_EQ(chmod(src->kesa.datHome(), 02770), 0);
+  ASSERT_EQ(tev_file_share_set_dir(src->kesa.datHome(), nullptr), 0);
+  struct Case {
+    const char *name;
+    const char *folder;  // replaced by the link
+    std::function<std::string(const std::string &)> run;  // what it refused with
+  } cases[] = {
+      {"counted", "spool25/001001/202412",
+       [&](const std::string &at) {
+         KeFixtureStack st;
+         int n = 0;
+         EXPECT_EQ(tevqKesaBackup::cpDir(at.c_str(), nullptr, &n, nullptr, nullptr, st), 1);
+         EXPECT_EQ(n, 0);
+         return st.text();
+       }},
+      {"copied", "spool25/001002/202412",
+       [&](const std::string &at) {
+         KeFixtureStack st;
+         const std::string into = src->path("tmp");
+         EXPECT_EQ(tevqKesaBackup::cpDir(at.c_str(), into.c_str(), nullptr, nullptr, nullptr, st),
+                   1);
+         EXPECT_FALSE(fs::exists(into + "/202412"));
+         return st.text();
+       }},
+      {"backup folder", "backup",
+       [&](const std::string &) {
+         tev_free(src->kesa.config()->backup_dir);
+         src->kesa.config()->backup_dir = nullptr;
+         tevqKesaBackup dlg(&src->kesa);
+         EXPECT_TRUE(dlg.le_fname->text().isEmpty()) << dlg.le_fname->text().toStdString();
+         return errs.texts.empty() ? std::string() : errs.texts.back();
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string at = src->path(c.folder);
+    fs::remove_all(at);
+    fs::create_directories(fs::path(at).parent_path());
+    ASSERT_EQ(symlink(target.c_str(), at.c_str()), 0);
+    const std::string refused = c.run(at);
+    EXPECT_NE(refused.find(at + " ein symbolischer Verweis"), std::string::npos) << refused;
+    EXPECT_TRUE(fs::is_symlink(at));
+    EXPECT_EQ(ke_read_file(elsewhere.file("202412/info.xml")), "outside");
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1);
+  }
+  tev_file_share_reset();
 }
 
 // Restores the archive into install; chooses all listed companies.
@@ -547,6 +608,57 @@ TEST_F(BackupTest, FailureInTheSecondCompanyLeavesTheFirstRestored) {
   EXPECT_TRUE(fs::is_empty(dst.path("tmp")));
   for (const auto &e : fs::directory_iterator(dst.path("spool25")))  // no staging left
     EXPECT_NE(e.path().filename().string().rfind(".restore-", 0), 0u) << e.path();
+}
+
+// A clerk of a shared data directory replaced a company's unpacked folder,
+// while the restore ran, by a link to a folder elsewhere: the restore takes
+// neither the link nor what it points at into the data directory, and leaves
+// that folder as it was; also on a file server (FUSE).
+TEST_F(BackupTest, ALinkPlantedInTheUnpackedArchiveIsNotRestored) {
+  KeScriptedAnswers answers;
+  const std::string a = backup(false, nullptr, answers);
+  Globals *g = globals.globals();
+  for (bool onFuse : {false, true}) {
+    SCOPED_TRACE(onFuse ? "on FUSE" : "shared");
+    BackupTestInstall dst(g, "kost", "3", "/x");
+    std::unique_ptr<KeFuseMount> mount;
+    if (onFuse) {
+      const std::string store = std::string(dst.kesa.datHome()) + "-store";
+      fs::rename(dst.kesa.datHome(), store);
+      mount = std::make_unique<KeFuseMount>(store, dst.kesa.datHome());
+      if (!mount->mounted()) {
+        std::cout << "[ SKIPPED  ] on FUSE: " << mount->why() << "\n";
+        continue;
+      }
+    }
+    ASSERT_EQ(chmod(dst.kesa.datHome(), 02770), 0);
+    ASSERT_EQ(tev_file_share_set_dir(dst.kesa.datHome(), nullptr), 0);
+    KeTempDir elsewhere;
+    ASSERT_TRUE(ke_write_file(elsewhere.file("001002/202412/info.xml"), "outside"));
+    const std::string target = elsewhere.file("001002");
+    const std::string tmp = dst.path("tmp");
+    tevqKesaRestoreWorker::setFailpoint([&](const char *step, const std::string &fkn) {
+      if (strcmp(step, "copy") != 0 || fkn != "001002") return false;
+      for (const auto &e : fs::directory_iterator(tmp)) {
+        const fs::path unpacked = e.path() / "spool25" / fkn;
+        if (!fs::is_directory(unpacked) || fs::is_symlink(unpacked)) continue;
+        fs::remove_all(unpacked);
+        fs::create_directory_symlink(target, unpacked);
+      }
+      return false;
+    });
+    {
+      BackupTestRestoreRun run(dst, a);
+      run.restoreAll();
+    }
+    tevqKesaRestoreWorker::setFailpoint(nullptr);
+    tev_file_share_reset();
+    EXPECT_FALSE(fs::is_symlink(dst.path("spool25/001002")));
+    EXPECT_NE(ke_read_file(dst.path("spool25/001002/202412/info.xml")), "outside");
+    EXPECT_EQ(ke_read_file(elsewhere.file("001002/202412/info.xml")), "outside");
+    EXPECT_EQ(backupTestTree(dst.path("spool25/001001")),
+              backupTestTree(src->path("spool25/001001")));
+  }
 }
 
 // A company the run cannot bring in whole leaves the key ring as it was: a

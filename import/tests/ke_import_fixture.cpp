@@ -1,5 +1,9 @@
 #include "ke_import_fixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include <QLineEdit>
@@ -14,6 +18,7 @@
 #include "ke_xml_personal_lists.h"
 #include "personal_files.h"
 #include "tev_estack.h"
+#include "tev_file_share.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaDataImpFilter.h"
 #include "tevqKesaImportAssistent.h"
@@ -39,6 +44,33 @@ void ImportTest::showAndLoad(tevqKesaImportAssistent &w, const std::string &path
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   ke_type_into(w.filePage()->fileNameEdit(), QString::fromStdString(path));
   EXPECT_TRUE(ke_click_shown(&w, QStringLiteral("Datei laden")));
+}
+
+void ImportTest::TearDown() { tev_file_share_reset(); }
+
+bool ImportTest::shareDataDir(bool onFuse) {
+  if (onFuse) {
+    const std::string store = std::string(kesa.datHome()) + "-store";
+    std::filesystem::rename(kesa.datHome(), store);
+    mount_ = std::make_unique<KeFuseMount>(store, kesa.datHome());
+    if (!mount_->mounted()) {
+      fuseWhy = mount_->why();
+      return false;
+    }
+  }
+  EXPECT_EQ(chmod(kesa.datHome(), 02770), 0);
+  EXPECT_EQ(tev_file_share_set_dir(kesa.datHome(), nullptr), 0);
+  return tev_file_share_is_shared();
+}
+
+std::string ImportTest::plantLink(int pnr) {
+  const std::string at =
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 3, 2025, kesa.currentZrDir());
+  const std::string moved = kesa.dir().file("elsewhere-" + std::to_string(pnr) + ".xml");
+  std::filesystem::copy_file(at, moved);  // the data directory may be a mount
+  std::filesystem::remove(at);
+  EXPECT_EQ(symlink(moved.c_str(), at.c_str()), 0);
+  return moved;
 }
 
 void ImportTest::writePeriod() {

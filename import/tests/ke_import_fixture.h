@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "ke_check_harness.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
+#include "ke_fuse_mount.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 
@@ -23,6 +25,7 @@ struct l_xml2_el_personal;
 class ImportTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  void TearDown() override;
 
   // Writes an import file into the scratch folder; returns its path.
   std::string file(const std::string &name, const std::string &bytes);
@@ -37,6 +40,14 @@ class ImportTest : public ::testing::Test {
   l_xml2_el_firma_la *firmaLa(const char *la);
   // Writes the period of the company fixture again.
   void writePeriod();
+  // Opens the data directory to its group, as an office shares it among its
+  // clerks (private again when the test ends); onFuse: as its file server
+  // shows it, through a FUSE mount at its path (false when none can be made,
+  // why in fuseWhy).
+  bool shareDataDir(bool onFuse = false);
+  // Moves employee pnr's file out of the data directory, as a clerk could,
+  // and leaves a link to it in its place; where the file went.
+  std::string plantLink(int pnr);
   // The assistant shown, the file's path typed into its field and "Datei
   // laden" clicked, as a person loads a file.
   static void showAndLoad(tevqKesaImportAssistent &w, const std::string &path);
@@ -48,6 +59,10 @@ class ImportTest : public ::testing::Test {
   KeCheckEnv env;
   KeErrMessages errs{ke_gui_app()};
   KeScriptedAnswers answers;
+  std::string fuseWhy;
+
+ private:
+  std::unique_ptr<KeFuseMount> mount_;
 };
 
 // A compact text of an import list: "HDR fkn/mo/year|" then per employee

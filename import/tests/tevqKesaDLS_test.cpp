@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include "ke_xml_text_value.h"
 #include "mx_misc_kk2.h"
 #include "personal_files.h"
+#include "tev_file_nofollow.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
 #include "tev_xml2_wr.h"
@@ -872,6 +874,28 @@ TEST_F(DlsImportTest, RenumberingNeverHidesAnotherEmployee) {
       << skipped[1].toStdString();
   EXPECT_TRUE(skipped[1].endsWith(dlsL(": Personalstamm schon vorhanden")));
   EXPECT_EQ(skipped[2], QStringLiteral("1234567 Neu, Otto: Personalnummer größer als 999999"));
+}
+
+// A link that a clerk of a shared data directory left where an employee's
+// file would go is named among the skipped, neither followed nor replaced.
+TEST_F(DlsImportTest, ALinkWhereAnEmployeeWouldGoIsSkippedAndNamed) {
+  ASSERT_TRUE(shareDataDir());
+  const std::string at =
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 21, 3, 2025, kesa.currentZrDir());
+  const std::string target = kesa.dir().file("elsewhere-21.xml");
+  ASSERT_EQ(symlink(target.c_str(), at.c_str()), 0);
+  tevqKesaDLSImport imp(&kesa, nullptr);
+  ASSERT_TRUE(runImport(imp));
+  const QString skipped = imp.skipped().join(QLatin1Char('|'));
+  EXPECT_TRUE(skipped.contains(QString::fromLatin1(tev_nofollow_link_text(at.c_str()).c_str())))
+      << skipped.toStdString();
+  l_xml2_el_personal *other = stored(117);
+  EXPECT_NE(other, nullptr);
+  l_xml2_el_personal_free(other);
+  struct stat lst {};
+  ASSERT_EQ(lstat(at.c_str(), &lst), 0);
+  EXPECT_TRUE(S_ISLNK(lst.st_mode));
+  EXPECT_NE(access(target.c_str(), F_OK), 0);
 }
 
 TEST_F(DlsImportTest, ExportWithoutCompanyRowImportsNothing) {

@@ -2,6 +2,7 @@
 // employees, the refusal before any write, the undo and the number dialog.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 
 #include "ke_by_hand.h"
 #include "ke_import_fixture.h"
+#include "ke_tempdir.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -154,6 +156,19 @@ TEST_F(KundeQuellmarkImport, HeaderRecognition) {
   EXPECT_NE(parse(f, one).substr(0, 1), "!");
   EXPECT_EQ(f.description().toStdString(),
             "<qt>Importdaten aus Dor-vin (1 Datensatz; BAV Datei vorhanden)</qt>");
+}
+
+// An import file kept in a shared data directory: a link beside it in the
+// list's name is no list of the import, whatever it points at.
+TEST_F(KundeQuellmarkImport, ALinkedListBesideTheFileInTheDataDirectoryIsNone) {
+  ASSERT_TRUE(shareDataDir());
+  const std::string bav = file("d_BAVListe.csv", "x");
+  const std::string one = std::string(kesa.datHome()) + "/d.csv";
+  ASSERT_TRUE(ke_write_file(one, "PERSNR;KST;Nname\n7;1;x\n"));
+  ASSERT_EQ(symlink(bav.c_str(), (std::string(kesa.datHome()) + "/d_BAVListe.csv").c_str()), 0);
+  tevqKesaDataImpFilterKundeQuellmark f(&kesa, st, nullptr);
+  EXPECT_NE(parse(f, one).substr(0, 1), "!");
+  EXPECT_EQ(f.description().toStdString(), "<qt>Importdaten aus Dor-vin (1 Datensatz)</qt>");
 }
 
 TEST_F(KundeQuellmarkImport, UndoRestoresAndDeletes) {

@@ -1,6 +1,8 @@
 // The data-import dialog as a user drives it, its deletion of imported data,
 // and the information dialog.
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
 #include "tev_xml2_desc.h"
+#include "tev_file_nofollow.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaDataImp.h"
 #include "tevqKesaInfo.h"
@@ -234,6 +237,42 @@ TEST_F(DataImpDialog, FindingsKeepTheDialogOpenAndWriteNothing) {
   EXPECT_TRUE(d->impButton()->isEnabled());
   delete d;
 }
+
+// A clerk of a shared data directory moved an employee's file elsewhere and
+// left a link in its place: the import's check names the link instead of
+// reading through it, the deletion leaves it out and takes back the other
+// employees' imports, and the file the link points at stays as it was.
+// In a shared data directory, and in one on a file server (FUSE).
+class DataImpDialogLinked : public DataImpDialog, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DataImpDialogLinked, ALinkInAnEmployeesPlaceIsNamedAndLeftAlone) {
+  tevqKesaDataImp *d = openFile(fixture("turnovers.csv"));
+  d->imp();
+  ASSERT_EQ(d->result(), QDialog::Accepted);
+  delete d;
+  if (!shareDataDir(GetParam())) GTEST_SKIP() << fuseWhy;
+  const std::string moved = plantLink(2);
+  const std::string before = ke_read_file_DataImp(moved);
+  const std::string link =
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 2, 3, 2025, kesa.currentZrDir());
+
+  d = openFile(file("two.csv", "U;2;100;5;;;;\n"));
+  d->imp();
+  EXPECT_NE(d->result(), QDialog::Accepted);
+  EXPECT_EQ(lastTitle(), "Probleme Datenimport");
+  EXPECT_NE(lastText().find(tev_nofollow_link_text(link.c_str())), std::string::npos) << lastText();
+  delete d;
+
+  ASSERT_EQ(tevqKesaDataImp::del(&kesa), 0);
+  EXPECT_EQ(lastText(), "Es wurden 3 Umsätze bei 1 Personen gelöscht.");
+  EXPECT_EQ(ke_read_file_DataImp(moved), before);
+  struct stat lst {};
+  ASSERT_EQ(lstat(link.c_str(), &lst), 0);
+  EXPECT_TRUE(S_ISLNK(lst.st_mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataDirectory, DataImpDialogLinked, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "OnFuse" : "Shared"; });
 
 // Each further format imported through the dialog and taken back by the
 // deletion, with the fixture files in both line-end forms; the movement

@@ -1,14 +1,24 @@
 // The change-period dialog: its texts and values whole, the periods newest
 // first with their state, the choice handed back, an empty list, and a
-// damaged period info left out.
+// damaged period info left out, and a period folder that is a link left out
+// and named.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
 
 #include <QTest>
 #include <QTreeWidget>
 
 #include "ke_by_hand.h"
+#include "ke_fuse_mount.h"
+#include "ke_tempdir.h"
 #include "ke_zr_dialog_fixture.h"
 #include "ke_window_fit.h"
 #include "tevqKesaChangeZR.h"
+#include "tev_file_share.h"
 
 namespace {
 
@@ -125,5 +135,61 @@ TEST_F(ChangePeriodDialog, DamagedInfoIsReportedAndLeftOut) {
   EXPECT_NE(errMessages[0].find("tevqKesaSpool::loadInfo() fails"), std::string::npos)
       << errMessages[0];
 }
+
+// A clerk of a shared data directory moved a period folder elsewhere and
+// left a link in its place: the dialog neither lists nor reads what the
+// link points at, and (shared) names it in the log; in a private data
+// directory, a shared one, and a shared one on a file server (FUSE).
+enum class LinkedWhere { Private, Shared, OnFuse };
+
+class ChangePeriodLinkedFolder : public ChangePeriodDialog,
+                                 public ::testing::WithParamInterface<LinkedWhere> {
+ protected:
+  ~ChangePeriodLinkedFolder() override { tev_file_share_reset(); }
+};
+
+TEST_P(ChangePeriodLinkedFolder, IsLeftOutAndNamed) {
+  const LinkedWhere where = GetParam();
+  period(2024, 12, "06.01.2025 11:30", "1");
+  period(2025, 1);
+  const std::string moved = kesa.spool()->dirName(kFkn, 2024, 12);
+  KeTempDir elsewhere;
+  const std::string target = elsewhere.file("202412");
+  std::filesystem::rename(moved, target);
+  ASSERT_EQ(symlink(target.c_str(), moved.c_str()), 0);
+  std::unique_ptr<KeFuseMount> mount;
+  if (where == LinkedWhere::OnFuse) {
+    // The data directory as the office's file server shows it, at its path.
+    const std::string store = std::string(kesa.datHome()) + "-store";
+    std::filesystem::rename(kesa.datHome(), store);
+    mount = std::make_unique<KeFuseMount>(store, kesa.datHome());
+    if (!mount->mounted()) GTEST_SKIP() << mount->why();
+  }
+  if (where != LinkedWhere::Private) {
+    ASSERT_EQ(chmod(kesa.datHome(), 02770), 0);
+    ASSERT_EQ(tev_file_share_set_dir(kesa.datHome(), nullptr), 0);
+    ASSERT_TRUE(tev_file_share_is_shared());
+  }
+  int year = 0, mo = 0;
+  {
+    tevqKesaChangeZR dlg(nullptr, &kesa, &year, &mo);
+    QTest::qWait(0);
+    EXPECT_EQ(rows(dlg), std::vector<std::string>{"01.2025|Bereit"});
+  }
+  EXPECT_TRUE(errMessages.empty()) << errMessages[0];
+  if (where != LinkedWhere::Private) {
+    const std::string log = ke_read_file(std::string(kesa.datHome()) + "/etc/ke.log");
+    EXPECT_NE(log.find(moved + " ein symbolischer Verweis"), std::string::npos) << log;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataDirectory, ChangePeriodLinkedFolder,
+                         ::testing::Values(LinkedWhere::Private, LinkedWhere::Shared,
+                                           LinkedWhere::OnFuse),
+                         [](const auto &info) {
+                           return info.param == LinkedWhere::Private  ? "Private"
+                                  : info.param == LinkedWhere::Shared ? "Shared"
+                                                                      : "OnFuse";
+                         });
 
 }  // namespace
