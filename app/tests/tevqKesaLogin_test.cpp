@@ -72,9 +72,11 @@ class Login : public ::testing::Test {
       ASSERT_EQ(w.writeUser({"anna", "Anna Muster", kAnnaPassword, {100, 200}}, st.s), 0)
           << st.text();
   }
-  std::unique_ptr<tevqKesaState> start(const std::string &programDir = KeAppEnv::programDir()) {
+  std::unique_ptr<tevqKesaState> start(const std::string &programDir = KeAppEnv::programDir(),
+                                       int runMode = RUN_MODE_NONE) {
     ke_start_params p;
     p.ke_home = programDir;
+    p.run_mode = runMode;
     auto s = std::make_unique<tevqKesaState>(p, nullptr);
     bool missing, empty;
     QString text;
@@ -309,20 +311,7 @@ TEST_F(LoginAlone, TheOnlyAdministratorLogsInSilently) {
 // several users exist: its key ring then takes the keys of the other users'
 // companies as at a login by the dialog (the run may be one of them).
 TEST_F(Login, TheSilentAdministratorInARunModeTakesTheOtherUsersKeys) {
-  ke_start_params p;
-  p.ke_home = KeAppEnv::programDir();
-  p.run_mode = RUN_MODE_E;
-  p.run_fkn = 200;
-  p.run_year = 2025;
-  p.run_month = 1;
-  auto s = std::make_unique<tevqKesaState>(p, nullptr);
-  bool missing, empty;
-  QString text;
-  ASSERT_EQ(s->setDatHome(QString::fromStdString(env.dataDir()), &missing, &empty, &text), 0);
-  ASSERT_EQ(s->loadSettings(st.s), 0) << st.text();
-  ASSERT_EQ(s->loadConfig(st.s), 0) << st.text();
-  ASSERT_EQ(s->loadGlobalData(st.s), 0) << st.text();
-  ASSERT_EQ(s->loadUserInfo(st.s), 0) << st.text();
+  auto s = start(KeAppEnv::programDir(), RUN_MODE_E);
   // The administrator knows anna's key ring, as after making her a user.
   Globals *g = s->globals();
   const std::string datDir = env.dataDir();
