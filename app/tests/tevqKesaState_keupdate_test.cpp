@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QPushButton>
 
 #include <cstring>
 #include <filesystem>
@@ -248,6 +249,48 @@ TEST_F(KeUpdateMain, DocumentsOverHttpAreInstalledAndShown) {
   answers.run(user(&status));
   ASSERT_EQ(s->keUpdate(false), 0);
   EXPECT_EQ(documents, 1);
+}
+
+// Reference data installed: the program works on with the new tables also
+// where the finished window is closed from its title bar.
+TEST_F(KeUpdateMain, ReferenceDataAreReloadedWhenTheWindowIsClosedFromItsTitleBar) {
+  KeHttpServer server;
+  route(server);
+  moduleOff("https");
+  moduleOff("online_documents");
+  set(&cfg()->fl_ke_update_url_default, "0");
+  set(&cfg()->ke_update_url, server.url("/upd").c_str());
+  const std::string banks = std::string(s->datHome()) + "/etc/banken13.xml";
+  serve("25.0.4", {{"data/etc/banken13.xml", ke_read_file(banks) + "\n"}});
+  const void *before = s->globals()->banken;
+  int status = 0;
+  KeScriptedAnswers answers;
+  answers.run([&status](QDialog *dlg) {
+    auto *d = qobject_cast<tevqKesaKeUpdate *>(dlg);
+    if (!d) return 0;
+    auto stop = [d] {
+      return d->status() == tevqKesaKeUpdate::StatusFinished ||
+             d->status() == tevqKesaKeUpdate::StatusUpdatesFound;
+    };
+    waitFor(stop);
+    QPushButton *start = nullptr;
+    for (QPushButton *b : d->findChildren<QPushButton *>())
+      if (b->isVisibleTo(d) && b->text() == QStringLiteral("Aktualisierung starten")) start = b;
+    if (d->status() == tevqKesaKeUpdate::StatusUpdatesFound && start && start->isEnabled()) {
+      start->click();
+      waitFor([d] { return d->status() == tevqKesaKeUpdate::StatusFinished; });
+    }
+    status = d->status();
+    d->close();  // the title bar's close button
+    return d->result();
+  });
+  ASSERT_EQ(s->keUpdate(false), 0);
+  ASSERT_EQ(status, tevqKesaKeUpdate::StatusFinished);
+  EXPECT_EQ(ke_read_file(banks).back(), '\n');
+  EXPECT_NE(static_cast<const void *>(s->globals()->banken), before);
+  EXPECT_EQ(documents, 0);
+  EXPECT_EQ(completes, 0);
+  EXPECT_TRUE(started.empty());
 }
 
 TEST_F(KeUpdateMain, ProgramUpdateOverHttpsStartsTheUpdaterAndEnds) {
