@@ -124,6 +124,14 @@ class KeUpdateMain : public ::testing::Test {
       res.set_content(ke_read_file(path), "application/octet-stream");
     });
   }
+  // The update server of the settings, reached by the plain route.
+  void updateOverPlainRoute(KeHttpServer &server) {
+    route(server);
+    moduleOff("https");
+    moduleOff("online_documents");
+    set(&cfg()->fl_ke_update_url_default, "0");
+    set(&cfg()->ke_update_url, server.url("/upd").c_str());
+  }
   static bool waitFor(const std::function<bool()> &done) {
     QElapsedTimer t;
     t.start();
@@ -230,11 +238,7 @@ TEST_F(KeUpdateMain, CommandWithoutUpdateAddressSaysSo) {
 
 TEST_F(KeUpdateMain, DocumentsOverHttpAreInstalledAndShown) {
   KeHttpServer server;
-  route(server);
-  moduleOff("https");
-  moduleOff("online_documents");
-  set(&cfg()->fl_ke_update_url_default, "0");
-  set(&cfg()->ke_update_url, server.url("/upd").c_str());
+  updateOverPlainRoute(server);
   serve("25.0.4", {{"data/doc/handbuch.txt", "Handbuch\n"}, {"bin/kesa_online25", "neu\n"}});
   int status = 0;
   KeScriptedAnswers answers;
@@ -255,11 +259,7 @@ TEST_F(KeUpdateMain, DocumentsOverHttpAreInstalledAndShown) {
 // where the finished window is closed from its title bar.
 TEST_F(KeUpdateMain, ReferenceDataAreReloadedWhenTheWindowIsClosedFromItsTitleBar) {
   KeHttpServer server;
-  route(server);
-  moduleOff("https");
-  moduleOff("online_documents");
-  set(&cfg()->fl_ke_update_url_default, "0");
-  set(&cfg()->ke_update_url, server.url("/upd").c_str());
+  updateOverPlainRoute(server);
   const std::string banks = std::string(s->datHome()) + "/etc/banken13.xml";
   serve("25.0.4", {{"data/etc/banken13.xml", ke_read_file(banks) + "\n"}});
   const void *before = s->globals()->banken;
@@ -359,11 +359,7 @@ TEST_F(KeUpdateMain, ProgramFolderTheUserMayNotWriteKeepsTheProgramOpen) {
 
 TEST_F(KeUpdateMain, QuietCheckReportsThroughItsSignals) {
   KeHttpServer server;
-  route(server);
-  moduleOff("https");
-  moduleOff("online_documents");
-  set(&cfg()->fl_ke_update_url_default, "0");
-  set(&cfg()->ke_update_url, server.url("/upd").c_str());
+  updateOverPlainRoute(server);
   // No index on the server: the quiet check shows nothing and writes the
   // failure to the program log.
   KeScriptedAnswers answers;
