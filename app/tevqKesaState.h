@@ -424,6 +424,10 @@ class tevqKesaState : public tevqKesaIf {
   // ends the program; updated reference data are reloaded; the documents are
   // shown when asked for.
   void ke_update_complete();
+  // After the update dialog closed with result: accepted, its results are
+  // acted on; else only reference data it installed are reloaded.
+  void ke_update_closed(int result);
+  void reloadUpdatedGlobals();
   // Starts the updater: to install a downloaded program update, or to move
   // the data directory to newDir (copying it when copy is set). 0 when it
   // was started, 1 with a line on the application's error stack.

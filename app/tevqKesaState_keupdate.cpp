@@ -125,7 +125,7 @@ int tevqKesaState::keUpdate(bool quiet) {
     return 1;
   }
   if (quiet) return 0;
-  if (tevq_execDialog(dke_update) != 0) ke_update_complete();
+  ke_update_closed(tevq_execDialog(dke_update));
   return 0;
 }
 
@@ -143,7 +143,7 @@ void tevqKesaState::on_ke_update_found_updates() {
   // Found quietly, installed with the user: the stored proxy values count
   // now whatever the proxy flag says.
   if (keUpdateSetup(false, true, TEV_LOC) != 0) return;
-  if (tevq_execDialog(dke_update) != 0) ke_update_complete();
+  ke_update_closed(tevq_execDialog(dke_update));
 }
 
 void tevqKesaState::on_ke_update_error() {
@@ -171,11 +171,27 @@ void tevqKesaState::ke_update_complete() {
     emit completeRequested();
     return;
   }
+  reloadUpdatedGlobals();
+  if (dke_update->showDocumentsChecked()) emit documentsRequested();
+}
+
+void tevqKesaState::ke_update_closed(int result) {
+  if (result != 0) {
+    ke_update_complete();
+    return;
+  }
+  // Closed from its title bar: reference data it installed are the
+  // program's from now on all the same.
+  reloadUpdatedGlobals();
+}
+
+void tevqKesaState::reloadUpdatedGlobals() {
+  tevqKesaKeUpdate *dke_update = keUpdateDialog();
+  TEVQ_ASSERT(dke_update);
   if (dke_update->isInstalled() && reloadGlobals(wd_err_anchor()) != 0) {
     tevq_err("%s: reloadGlobals() fails", TEV_LOC);
     tevq_assert_fail("0", __func__, __LINE__, __FILE_NAME__);
   }
-  if (dke_update->showDocumentsChecked()) emit documentsRequested();
 }
 
 int tevqKesaState::startKeUpdate() {

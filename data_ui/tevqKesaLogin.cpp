@@ -171,6 +171,13 @@ bool tevqKesaLogin::loginRoot(const char *password) {
     return false;
   }
   keepPassword(g->keyring, password);
+  // Logged in without the dialog (as in a run mode, also where several
+  // users exist), the administrator takes the other users' keys as at a
+  // login by the dialog.
+  if (keyringUpdateRoot_ && keyringUpdateRoot_() != 0) {
+    tevq_err("%s: keyringUpdateRoot() fails", TEV_LOC);
+    internal_error(TEV_LOC);
+  }
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common_settings.h"
 #include "globals.h"
 #include "ke_app_env.h"
 #include "ke_by_hand.h"
@@ -71,9 +72,11 @@ class Login : public ::testing::Test {
       ASSERT_EQ(w.writeUser({"anna", "Anna Muster", kAnnaPassword, {100, 200}}, st.s), 0)
           << st.text();
   }
-  std::unique_ptr<tevqKesaState> start(const std::string &programDir = KeAppEnv::programDir()) {
+  std::unique_ptr<tevqKesaState> start(const std::string &programDir = KeAppEnv::programDir(),
+                                       int runMode = RUN_MODE_NONE) {
     ke_start_params p;
     p.ke_home = programDir;
+    p.run_mode = runMode;
     auto s = std::make_unique<tevqKesaState>(p, nullptr);
     bool missing, empty;
     QString text;
@@ -302,6 +305,35 @@ TEST_F(LoginAlone, TheOnlyAdministratorLogsInSilently) {
   EXPECT_EQ(s->currentMo(), 1);
   EXPECT_FALSE(s->accessRefused());
   EXPECT_STREQ(s->spool()->firmaName(100), "Muster GmbH");
+}
+
+// A run mode logs the administrator in without the dialog, also where
+// several users exist: its key ring then takes the keys of the other users'
+// companies as at a login by the dialog (the run may be one of them).
+TEST_F(Login, TheSilentAdministratorInARunModeTakesTheOtherUsersKeys) {
+  auto s = start(KeAppEnv::programDir(), RUN_MODE_E);
+  // The administrator knows anna's key ring, as after making her a user.
+  Globals *g = s->globals();
+  const std::string datDir = env.dataDir();
+  const char *dat = datDir.c_str();
+  int wrong = 0;
+  ke_xml_user *anna = userLoad(dat, "anna", kAnnaPassword, &wrong, g->cs_rd, st.s);
+  ke_xml_user *root = userLoad(dat, "ke", commonDefaultPassword(), &wrong, g->cs_rd, st.s);
+  ASSERT_TRUE(anna && root) << st.text();
+  ke_xml_keyring *ring = keyringLoad(dat, "ke", root->access->keyring_key, g->cs_rd, st.s);
+  ASSERT_NE(ring, nullptr) << st.text();
+  ASSERT_EQ(keyringGetFirma(ring, 200), nullptr);
+  keyringAddUser(ring, "anna", anna->access->keyring_key, st.s);
+  ASSERT_EQ(keyringSave(dat, ring, root->access->keyring_key, g->cs_wr, st.s), 0) << st.text();
+  ke_xml_keyring_free(ring);
+  ke_xml_user_free(anna);
+  ke_xml_user_free(root);
+
+  tevqKesaLogin dlg(s.get(), s->userInfoList());
+  dlg.setKeyringUpdateRoot([&] { return s->keyringUpdateRoot(st.s); });
+  ASSERT_TRUE(dlg.tryDefault()) << st.text();
+  EXPECT_STREQ(g->user->name, "ke");
+  EXPECT_NE(keyringGetFirma(g->keyring, 200), nullptr);
 }
 
 TEST_F(Login, UserWithoutAccessToTheStoredCompanyStartsWithoutOne) {

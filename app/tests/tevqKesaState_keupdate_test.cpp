@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QPushButton>
 
 #include <cstring>
 #include <filesystem>
@@ -123,6 +124,14 @@ class KeUpdateMain : public ::testing::Test {
       res.set_content(ke_read_file(path), "application/octet-stream");
     });
   }
+  // The update server of the settings, reached by the plain route.
+  void updateOverPlainRoute(KeHttpServer &server) {
+    route(server);
+    moduleOff("https");
+    moduleOff("online_documents");
+    set(&cfg()->fl_ke_update_url_default, "0");
+    set(&cfg()->ke_update_url, server.url("/upd").c_str());
+  }
   static bool waitFor(const std::function<bool()> &done) {
     QElapsedTimer t;
     t.start();
@@ -229,11 +238,7 @@ TEST_F(KeUpdateMain, CommandWithoutUpdateAddressSaysSo) {
 
 TEST_F(KeUpdateMain, DocumentsOverHttpAreInstalledAndShown) {
   KeHttpServer server;
-  route(server);
-  moduleOff("https");
-  moduleOff("online_documents");
-  set(&cfg()->fl_ke_update_url_default, "0");
-  set(&cfg()->ke_update_url, server.url("/upd").c_str());
+  updateOverPlainRoute(server);
   serve("25.0.4", {{"data/doc/handbuch.txt", "Handbuch\n"}, {"bin/kesa_online25", "neu\n"}});
   int status = 0;
   KeScriptedAnswers answers;
@@ -248,6 +253,44 @@ TEST_F(KeUpdateMain, DocumentsOverHttpAreInstalledAndShown) {
   answers.run(user(&status));
   ASSERT_EQ(s->keUpdate(false), 0);
   EXPECT_EQ(documents, 1);
+}
+
+// Reference data installed: the program works on with the new tables also
+// where the finished window is closed from its title bar.
+TEST_F(KeUpdateMain, ReferenceDataAreReloadedWhenTheWindowIsClosedFromItsTitleBar) {
+  KeHttpServer server;
+  updateOverPlainRoute(server);
+  const std::string banks = std::string(s->datHome()) + "/etc/banken13.xml";
+  serve("25.0.4", {{"data/etc/banken13.xml", ke_read_file(banks) + "\n"}});
+  const void *before = s->globals()->banken;
+  int status = 0;
+  KeScriptedAnswers answers;
+  answers.run([&status](QDialog *dlg) {
+    auto *d = qobject_cast<tevqKesaKeUpdate *>(dlg);
+    if (!d) return 0;
+    auto stop = [d] {
+      return d->status() == tevqKesaKeUpdate::StatusFinished ||
+             d->status() == tevqKesaKeUpdate::StatusUpdatesFound;
+    };
+    waitFor(stop);
+    QPushButton *start = nullptr;
+    for (QPushButton *b : d->findChildren<QPushButton *>())
+      if (b->isVisibleTo(d) && b->text() == QStringLiteral("Aktualisierung starten")) start = b;
+    if (d->status() == tevqKesaKeUpdate::StatusUpdatesFound && start && start->isEnabled()) {
+      start->click();
+      waitFor([d] { return d->status() == tevqKesaKeUpdate::StatusFinished; });
+    }
+    status = d->status();
+    d->close();  // the title bar's close button
+    return d->result();
+  });
+  ASSERT_EQ(s->keUpdate(false), 0);
+  ASSERT_EQ(status, tevqKesaKeUpdate::StatusFinished);
+  EXPECT_EQ(ke_read_file(banks).back(), '\n');
+  EXPECT_NE(static_cast<const void *>(s->globals()->banken), before);
+  EXPECT_EQ(documents, 0);
+  EXPECT_EQ(completes, 0);
+  EXPECT_TRUE(started.empty());
 }
 
 TEST_F(KeUpdateMain, ProgramUpdateOverHttpsStartsTheUpdaterAndEnds) {
@@ -316,11 +359,7 @@ TEST_F(KeUpdateMain, ProgramFolderTheUserMayNotWriteKeepsTheProgramOpen) {
 
 TEST_F(KeUpdateMain, QuietCheckReportsThroughItsSignals) {
   KeHttpServer server;
-  route(server);
-  moduleOff("https");
-  moduleOff("online_documents");
-  set(&cfg()->fl_ke_update_url_default, "0");
-  set(&cfg()->ke_update_url, server.url("/upd").c_str());
+  updateOverPlainRoute(server);
   // No index on the server: the quiet check shows nothing and writes the
   // failure to the program log.
   KeScriptedAnswers answers;
