@@ -44,6 +44,11 @@ struct ke_xml_note_box {
 extern const tev_xml2_el_desc ke_xml_note_box_desc[];
 TEV_XML2_DECLARE_RECORD(ke_xml_note_box);
 
+// The number of a new note of a list whose last given number is id_seqnr:
+// one above that and above every note's ID, so that a record whose ID_SEQNR
+// lags behind its notes never gives a number twice.
+int ke_xml_note_next_id(const char *id_seqnr, const xml2_list *notes);
+
 // Reads the notes file of company fkn (cipher of the company); stamp (may
 // be null) gets the version read (tev_file_stamp.h). Null with lines pushed
 // on failure.

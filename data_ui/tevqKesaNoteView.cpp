@@ -29,15 +29,6 @@ bool fileExists_NoteView(const std::string &path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// The highest number among the IDs of a note list.
-int maxNoteId(const xml2_list *notes) {
-  int m = 0;
-  for (const xml2_list *p = notes; p; p = p->next)
-    if (auto *n = static_cast<const ke_xml_note *>(p->v); n && n->id)
-      m = std::max(m, ke_xml_dec_value(n->id));
-  return m;
-}
-
 }  // namespace
 
 tevqKesaNoteView::tevqKesaNoteView(tevqKesaIf *kesa_, bool startView, QWidget *parent)
@@ -146,7 +137,7 @@ void tevqKesaNoteView::addNote(ke_xml_note *note) {
     box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
   ke_xml_note_firma *firma = box->note_firma;
   // The next number after the last one given and after every number in use.
-  const int id = std::max(ke_xml_dec_value(firma->id_seqnr), maxNoteId(firma->note_list)) + 1;
+  const int id = ke_xml_note_next_id(firma->id_seqnr, firma->note_list);
   const std::string idText = std::to_string(id);
   auto *copy = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
   tev_xml2_el_desc_el_copy(copy, note, ke_xml_note_desc, 0);

@@ -81,6 +81,35 @@ TEST_F(PersNote, NumbersNotesAndRemovesTheEntryWithTheLast) {
   EXPECT_EQ(page.list()->topLevelItemCount(), 0);
 }
 
+// A notes record whose last number lags behind its notes (as a record from
+// elsewhere may hold it): a new note takes a number no note has, so that
+// removing it leaves the older notes alone.
+TEST_F(PersNote, NewNoteNumberFollowsTheHighestInUse) {
+  NoteProbe page(&kesa, nullptr);
+  page.sync(5);
+  for (const char *t : {"Urlaub klären", "Adresse prüfen"}) {
+    ke_xml_note *n = note(t);
+    page.addNote(n);
+    ke_xml_note_free(n);
+  }
+  ke_xml_note_personal *pp = kesa.lookupPersonalNote(5);
+  ASSERT_NE(pp, nullptr);
+  ke_xml_set_text(&pp->id_seqnr, "1");
+  ke_xml_note *n = note("Steuerklasse");
+  page.addNote(n);
+  ke_xml_note_free(n);
+  EXPECT_STREQ(pp->id_seqnr, "3");
+  ASSERT_EQ(tev_xml2_el_list_count(pp->note_list), 3);
+  EXPECT_STREQ(static_cast<ke_xml_note *>(pp->note_list->next->next->v)->id, "3");
+
+  // The new note is the current row: removing it keeps the two before.
+  answers.press(QStringLiteral("Ja, löschen"));
+  page.deleteButton()->click();
+  ASSERT_EQ(tev_xml2_el_list_count(pp->note_list), 2);
+  EXPECT_STREQ(static_cast<ke_xml_note *>(pp->note_list->v)->text, "Urlaub klären");
+  EXPECT_STREQ(static_cast<ke_xml_note *>(pp->note_list->next->v)->text, "Adresse prüfen");
+}
+
 TEST_F(PersNote, ShownEmployeeGivesThePageItsNumber) {
   ke_xml_set_text(&kesa.config()->fl_enb_notes, "1");
   company.addEmployee(1, "Albers", "Anna");
