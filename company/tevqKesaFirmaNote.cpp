@@ -83,8 +83,5 @@ void tevqKesaFirmaNote::addNote(ke_xml_note *note) {
 void tevqKesaFirmaNote::delNote(ke_xml_note *note) {
   ke_xml_note_firma *f = firmaNotes(kesa);
   if (!f || !note) return;
-  auto *key = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
-  ke_xml_set_text(&key->id, note->id);
-  tev_xml2_el_list_del(&f->note_list, key, ke_xml_note_desc, ke_xml_note_free);
-  ke_xml_note_free(key);
+  ke_xml_note_list_remove(&f->note_list, note);
 }

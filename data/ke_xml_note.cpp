@@ -89,6 +89,19 @@ int ke_xml_note_next_id(const char *id_seqnr, const xml2_list *notes) {
   return high + 1;
 }
 
+bool ke_xml_note_list_remove(xml2_list **notes, const ke_xml_note *note) {
+  TEV_ASSERT(notes);
+  for (xml2_list **link = notes; *link; link = &(*link)->next) {
+    if ((*link)->v != note) continue;
+    xml2_list *node = *link;
+    *link = node->next;
+    node->next = nullptr;
+    tev_xml2_el_list_el_free(node, ke_xml_note_free);
+    return true;
+  }
+  return false;
+}
+
 // A notes record must carry ID_SEQNR, or the file cannot be read again: a
 // record without it gets the highest note number it holds.
 static void fillIdSeqnr(char **idSeqnr, xml2_list *notes) {

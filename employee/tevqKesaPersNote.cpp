@@ -88,16 +88,7 @@ void tevqKesaPersNote::addNote(ke_xml_note *note) {
 void tevqKesaPersNote::delNote(ke_xml_note *note) {
   ke_xml_note_personal *pp = kesa ? kesa->lookupPersonalNote(pnr_) : nullptr;
   if (!pp || !note) return;
-  const std::string id = note->id ? note->id : "";
-  for (xml2_list **link = &pp->note_list; *link; link = &(*link)->next) {
-    auto *n = static_cast<ke_xml_note *>((*link)->v);
-    if (!n || !ke_xml_same_text(n->id, id.c_str())) continue;
-    xml2_list *node = *link;
-    *link = node->next;
-    node->next = nullptr;
-    tev_xml2_el_list_el_free(node, ke_xml_note_free);
-    break;
-  }
+  ke_xml_note_list_remove(&pp->note_list, note);
   if (pp->note_list) return;
   // The last note went: the employee's entry goes too.
   ke_xml_note_box *box = kesa->currentNotes();

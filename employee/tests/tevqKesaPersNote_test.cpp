@@ -110,6 +110,35 @@ TEST_F(PersNote, NewNoteNumberFollowsTheHighestInUse) {
   EXPECT_STREQ(static_cast<ke_xml_note *>(pp->note_list->next->v)->text, "Adresse prüfen");
 }
 
+// Two notes under one ID, as a notes file from elsewhere may hold them:
+// removing the row of the second removes that note, not the first.
+TEST_F(PersNote, RemovingANoteWhoseIdIsTakenTwiceKeepsTheOther) {
+  NoteProbe page(&kesa, nullptr);
+  page.sync(5);
+  for (const char *t : {"bleibt", "weg"}) {
+    ke_xml_note *n = note(t);
+    page.addNote(n);
+    ke_xml_note_free(n);
+  }
+  ke_xml_note_personal *pp = kesa.lookupPersonalNote(5);
+  ASSERT_NE(pp, nullptr);
+  ke_xml_set_text(&static_cast<ke_xml_note *>(pp->note_list->next->v)->id, "1");
+  page.sync(5);
+  ASSERT_EQ(page.list()->topLevelItemCount(), 2);
+  QTreeWidgetItem *row = nullptr;
+  for (int i = 0; i < 2; ++i)
+    if (page.list()->topLevelItem(i)->text(1) == QStringLiteral("weg"))
+      row = page.list()->topLevelItem(i);
+  ASSERT_NE(row, nullptr);
+  page.list()->setCurrentItem(row);
+  answers.press(QStringLiteral("Ja, löschen"));
+  page.deleteButton()->click();
+  ASSERT_EQ(tev_xml2_el_list_count(pp->note_list), 1);
+  EXPECT_STREQ(static_cast<ke_xml_note *>(pp->note_list->v)->text, "bleibt");
+  ASSERT_EQ(page.list()->topLevelItemCount(), 1);
+  EXPECT_EQ(page.list()->topLevelItem(0)->text(1), QStringLiteral("bleibt"));
+}
+
 TEST_F(PersNote, ShownEmployeeGivesThePageItsNumber) {
   ke_xml_set_text(&kesa.config()->fl_enb_notes, "1");
   company.addEmployee(1, "Albers", "Anna");
