@@ -44,6 +44,19 @@ ke_xml_note *note(const char *text) {
   return n;
 }
 
+// The page shows employee 5 and adds one note of each text through it; the
+// employee's notes record.
+ke_xml_note_personal *addNotes(NoteProbe &page, keFakeKesa &kesa,
+                               std::initializer_list<const char *> texts) {
+  page.sync(5);
+  for (const char *t : texts) {
+    ke_xml_note *n = note(t);
+    page.addNote(n);
+    ke_xml_note_free(n);
+  }
+  return kesa.lookupPersonalNote(5);
+}
+
 using PersNote = EmployeeWindowTest;
 
 TEST_F(PersNote, NumbersNotesAndRemovesTheEntryWithTheLast) {
@@ -86,13 +99,7 @@ TEST_F(PersNote, NumbersNotesAndRemovesTheEntryWithTheLast) {
 // removing it leaves the older notes alone.
 TEST_F(PersNote, NewNoteNumberFollowsTheHighestInUse) {
   NoteProbe page(&kesa, nullptr);
-  page.sync(5);
-  for (const char *t : {"Urlaub klären", "Adresse prüfen"}) {
-    ke_xml_note *n = note(t);
-    page.addNote(n);
-    ke_xml_note_free(n);
-  }
-  ke_xml_note_personal *pp = kesa.lookupPersonalNote(5);
+  ke_xml_note_personal *pp = addNotes(page, kesa, {"Urlaub klären", "Adresse prüfen"});
   ASSERT_NE(pp, nullptr);
   ke_xml_set_text(&pp->id_seqnr, "1");
   ke_xml_note *n = note("Steuerklasse");
@@ -114,13 +121,7 @@ TEST_F(PersNote, NewNoteNumberFollowsTheHighestInUse) {
 // removing the row of the second removes that note, not the first.
 TEST_F(PersNote, RemovingANoteWhoseIdIsTakenTwiceKeepsTheOther) {
   NoteProbe page(&kesa, nullptr);
-  page.sync(5);
-  for (const char *t : {"bleibt", "weg"}) {
-    ke_xml_note *n = note(t);
-    page.addNote(n);
-    ke_xml_note_free(n);
-  }
-  ke_xml_note_personal *pp = kesa.lookupPersonalNote(5);
+  ke_xml_note_personal *pp = addNotes(page, kesa, {"bleibt", "weg"});
   ASSERT_NE(pp, nullptr);
   ke_xml_set_text(&static_cast<ke_xml_note *>(pp->note_list->next->v)->id, "1");
   page.sync(5);
