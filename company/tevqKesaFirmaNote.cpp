@@ -19,13 +19,6 @@ ke_xml_note_firma *firmaNotes(tevqKesaIf *kesa) {
   return box ? box->note_firma : nullptr;
 }
 
-int maxId(const xml2_list *notes) {
-  int m = 0;
-  for (const xml2_list *l = notes; l; l = l->next)
-    if (auto *n = static_cast<const ke_xml_note *>(l->v)) m = std::max(m, ke_xml_dec_value(n->id));
-  return m;
-}
-
 }  // namespace
 
 tevqKesaFirmaNote::tevqKesaFirmaNote(tevqKesaIf *kesa, QWidget *parent)
@@ -69,7 +62,7 @@ void tevqKesaFirmaNote::addNote(ke_xml_note *note) {
   if (!box->note_firma)
     box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
   ke_xml_note_firma *f = box->note_firma;
-  const int id = std::max(ke_xml_dec_value(f->id_seqnr), maxId(f->note_list)) + 1;
+  const int id = ke_xml_note_next_id(f->id_seqnr, f->note_list);
   const std::string idText = std::to_string(id);
   auto *copy = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
   tev_xml2_el_desc_el_copy(copy, note, ke_xml_note_desc, 0);
@@ -90,8 +83,5 @@ void tevqKesaFirmaNote::addNote(ke_xml_note *note) {
 void tevqKesaFirmaNote::delNote(ke_xml_note *note) {
   ke_xml_note_firma *f = firmaNotes(kesa);
   if (!f || !note) return;
-  auto *key = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
-  ke_xml_set_text(&key->id, note->id);
-  tev_xml2_el_list_del(&f->note_list, key, ke_xml_note_desc, ke_xml_note_free);
-  ke_xml_note_free(key);
+  ke_xml_note_list_remove(&f->note_list, note);
 }

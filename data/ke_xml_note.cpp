@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common_xml.h"
+#include "ke_xml_text_value.h"
 #include "tev_mem.h"
 #include "tev_xml2_wr.h"
 
@@ -78,6 +79,27 @@ ke_xml_note_box *loadNotes(const char *path, int fkn, tev_el_estack *estack,
     return nullptr;
   }
   return notes;
+}
+
+int ke_xml_note_next_id(const char *id_seqnr, const xml2_list *notes) {
+  int high = ke_xml_dec_value(id_seqnr);
+  for (const xml2_list *l = notes; l; l = l->next)
+    if (auto *n = static_cast<const ke_xml_note *>(l->v); n && n->id)
+      high = std::max(high, ke_xml_dec_value(n->id));
+  return high + 1;
+}
+
+bool ke_xml_note_list_remove(xml2_list **notes, const ke_xml_note *note) {
+  TEV_ASSERT(notes);
+  for (xml2_list **link = notes; *link; link = &(*link)->next) {
+    if ((*link)->v != note) continue;
+    xml2_list *node = *link;
+    *link = node->next;
+    node->next = nullptr;
+    tev_xml2_el_list_el_free(node, ke_xml_note_free);
+    return true;
+  }
+  return false;
 }
 
 // A notes record must carry ID_SEQNR, or the file cannot be read again: a

@@ -44,6 +44,16 @@ struct ke_xml_note_box {
 extern const tev_xml2_el_desc ke_xml_note_box_desc[];
 TEV_XML2_DECLARE_RECORD(ke_xml_note_box);
 
+// The number of a new note of a list whose last given number is id_seqnr:
+// one above that and above every note's ID, so that a record whose ID_SEQNR
+// lags behind its notes never gives a number twice.
+int ke_xml_note_next_id(const char *id_seqnr, const xml2_list *notes);
+
+// Removes that very note (not every note of its ID: a file from elsewhere may
+// give two notes one ID) from the list and frees it; false when the list does
+// not hold it.
+bool ke_xml_note_list_remove(xml2_list **notes, const ke_xml_note *note);
+
 // Reads the notes file of company fkn (cipher of the company); stamp (may
 // be null) gets the version read (tev_file_stamp.h). Null with lines pushed
 // on failure.

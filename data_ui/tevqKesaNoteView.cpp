@@ -29,15 +29,6 @@ bool fileExists_NoteView(const std::string &path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// The highest number among the IDs of a note list.
-int maxNoteId(const xml2_list *notes) {
-  int m = 0;
-  for (const xml2_list *p = notes; p; p = p->next)
-    if (auto *n = static_cast<const ke_xml_note *>(p->v); n && n->id)
-      m = std::max(m, ke_xml_dec_value(n->id));
-  return m;
-}
-
 }  // namespace
 
 tevqKesaNoteView::tevqKesaNoteView(tevqKesaIf *kesa_, bool startView, QWidget *parent)
@@ -146,7 +137,7 @@ void tevqKesaNoteView::addNote(ke_xml_note *note) {
     box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
   ke_xml_note_firma *firma = box->note_firma;
   // The next number after the last one given and after every number in use.
-  const int id = std::max(ke_xml_dec_value(firma->id_seqnr), maxNoteId(firma->note_list)) + 1;
+  const int id = ke_xml_note_next_id(firma->id_seqnr, firma->note_list);
   const std::string idText = std::to_string(id);
   auto *copy = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
   tev_xml2_el_desc_el_copy(copy, note, ke_xml_note_desc, 0);
@@ -167,41 +158,24 @@ void tevqKesaNoteView::addNote(ke_xml_note *note) {
 void tevqKesaNoteView::delNote(ke_xml_note *note) {
   ke_xml_note_box *box = kesa ? kesa->currentNotes() : nullptr;
   if (!box) return;
-  auto *key = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
-  ke_xml_set_text(&key->id, note->id);
+  // The row's own note goes, and with an employee's last note that very
+  // employee entry: others that share its ID or number stay.
   bool found = false;
-  for (xml2_list *p = box->note_personal_list; p && !found; p = p->next) {
-    auto *pp = static_cast<ke_xml_note_personal *>(p->v);
+  for (xml2_list **link = &box->note_personal_list; *link && !found; link = &(*link)->next) {
+    auto *pp = static_cast<ke_xml_note_personal *>((*link)->v);
     TEVQ_ASSERT(pp);
-    for (xml2_list *lp = pp->note_list; lp; lp = lp->next) {
-      TEVQ_ASSERT(lp->v);
-      if (lp->v != note) continue;
-      found = true;
-      break;
-    }
-    if (!found) continue;
-    tev_xml2_el_list_del(&pp->note_list, key, ke_xml_note_desc, ke_xml_note_free);
-    if (!pp->note_list) {
-      auto *pkey = static_cast<ke_xml_note_personal *>(ke_xml_note_personal_new(nullptr, nullptr));
-      ke_xml_set_text(&pkey->pnr, pp->pnr);
-      tev_xml2_el_list_del(&box->note_personal_list, pkey, ke_xml_note_personal_desc,
-                           ke_xml_note_personal_free);
-      ke_xml_note_personal_free(pkey);
-    }
-    break;  // pp may be freed: no step to its next
+    found = ke_xml_note_list_remove(&pp->note_list, note);
+    if (!found || pp->note_list) continue;
+    xml2_list *node = *link;
+    *link = node->next;
+    node->next = nullptr;
+    tev_xml2_el_list_el_free(node, ke_xml_note_personal_free);
+    break;  // the link's node is freed: no step to its next
   }
-  if (!found && box->note_firma) {
-    for (xml2_list *lp = box->note_firma->note_list; lp; lp = lp->next) {
-      if (lp->v != note) continue;
-      found = true;
-      tev_xml2_el_list_del(&box->note_firma->note_list, key, ke_xml_note_desc, ke_xml_note_free);
-      break;
-    }
-  }
+  if (!found && box->note_firma) found = ke_xml_note_list_remove(&box->note_firma->note_list, note);
   if (!found) {
     tevq_err("%s: cannot find %p", TEV_LOC, static_cast<void *>(note));
     tevq_internalError(TEV_LOC);
   }
-  ke_xml_note_free(key);
   kesa->emitNotesChanged(0);
 }

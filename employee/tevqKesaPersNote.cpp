@@ -59,17 +59,14 @@ void tevqKesaPersNote::addNote(ke_xml_note *note) {
   TEVQ_ASSERT(note);
   TEVQ_ASSERT(pnr_);
   ke_xml_note_personal *pp = kesa->lookupPersonalNote(pnr_);
-  int last = 0;
-  if (pp) {
-    last = pp->id_seqnr ? atoi(pp->id_seqnr) : 0;
-  } else {
+  if (!pp) {
     ke_xml_note_box *box = kesa->ensureCurrentNotes();
     TEVQ_ASSERT(box);
     pp = static_cast<ke_xml_note_personal *>(ke_xml_note_personal_new(nullptr, nullptr));
     ke_xml_set_text(&pp->pnr, std::to_string(pnr_).c_str());
     tev_xml2_el_list_append(&box->note_personal_list, pp);
   }
-  const std::string id = std::to_string(last + 1);
+  const std::string id = std::to_string(ke_xml_note_next_id(pp->id_seqnr, pp->note_list));
   ke_xml_set_text(&pp->id_seqnr, id.c_str());
   auto *n = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
   ke_xml_set_text(&n->id, id.c_str());
@@ -91,16 +88,7 @@ void tevqKesaPersNote::addNote(ke_xml_note *note) {
 void tevqKesaPersNote::delNote(ke_xml_note *note) {
   ke_xml_note_personal *pp = kesa ? kesa->lookupPersonalNote(pnr_) : nullptr;
   if (!pp || !note) return;
-  const std::string id = note->id ? note->id : "";
-  for (xml2_list **link = &pp->note_list; *link; link = &(*link)->next) {
-    auto *n = static_cast<ke_xml_note *>((*link)->v);
-    if (!n || !ke_xml_same_text(n->id, id.c_str())) continue;
-    xml2_list *node = *link;
-    *link = node->next;
-    node->next = nullptr;
-    tev_xml2_el_list_el_free(node, ke_xml_note_free);
-    break;
-  }
+  ke_xml_note_list_remove(&pp->note_list, note);
   if (pp->note_list) return;
   // The last note went: the employee's entry goes too.
   ke_xml_note_box *box = kesa->currentNotes();

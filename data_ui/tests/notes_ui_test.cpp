@@ -443,6 +443,44 @@ TEST_F(NotesTest, DeletingTheLastNoteOfAnEmployeeRemovesTheEmployee) {
   ke_xml_note_box_free(back);
 }
 
+// Two notes under one ID (a notes file from elsewhere may hold them):
+// deleting the row of one removes that note alone, of an employee and of
+// the company.
+TEST_F(NotesTest, DeletingANoteWhoseIdIsTakenTwiceKeepsTheOther) {
+  ke_xml_note_personal *p = addPerson("17");
+  tev_xml2_el_list_append(&p->note_list, makeNote("1", "2025", "3", "bleibt"));
+  tev_xml2_el_list_append(&p->note_list, makeNote("1", "2025", "3", "weg"));
+  addFirma(makeNote("2", "2025", "3", "Firma bleibt"));
+  addFirma(makeNote("2", "2025", "3", "Firma weg"));
+  set_notes_ui(&kesa->config()->fl_in_no_ask_del, "1");
+  openView(false);
+
+  const std::vector<std::string> before = {
+      "0017||", "  3.2025|bleibt|", "  3.2025|weg|",
+      "|Firma|", "  3.2025|Firma bleibt|", "  3.2025|Firma weg|",
+  };
+  ASSERT_EQ(rows(), before);
+  pickRow(view->list()->topLevelItem(0)->child(1));
+  EXPECT_TRUE(ke_click_shown(view, QStringLiteral("Löschen")));
+  pickRow(view->list()->topLevelItem(1)->child(1));
+  EXPECT_TRUE(ke_click_shown(view, QStringLiteral("Löschen")));
+
+  const std::vector<std::string> after = {
+      "0017||", "  3.2025|bleibt|", "|Firma|", "  3.2025|Firma bleibt|",
+  };
+  EXPECT_EQ(rows(), after);
+  ke_xml_note_box *back = readBack();
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->note_personal_list, nullptr);
+  auto *pp = static_cast<ke_xml_note_personal *>(back->note_personal_list->v);
+  ASSERT_EQ(tev_xml2_el_list_count(pp->note_list), 1);
+  EXPECT_STREQ(static_cast<ke_xml_note *>(pp->note_list->v)->text, "bleibt");
+  ASSERT_NE(back->note_firma, nullptr);
+  ASSERT_EQ(tev_xml2_el_list_count(back->note_firma->note_list), 1);
+  EXPECT_STREQ(static_cast<ke_xml_note *>(back->note_firma->note_list->v)->text, "Firma bleibt");
+  ke_xml_note_box_free(back);
+}
+
 TEST_F(NotesTest, CloseKeysStoreThePosition) {
   kesa->saveWinPos("notes", QPoint(30, 40), QSize(500, 550));
   openView(false, false);

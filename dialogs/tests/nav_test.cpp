@@ -130,6 +130,8 @@ TEST_F(NavTest, SelectionsAreSentWithAliasesOrRefused) {
       {"12", "7", "", nullptr, 0, 0, "", true},
       {"95", "", "5", nullptr, 0, 0, "", true},
       {"99", "7", "", "99", 7, 0, "99", false},
+      {"74", "7", "", "74", 7, 0, "74", false},  // "Extras 2"/"Extras 3" groups
+      {"86", "7", "", "86", 7, 0, "86", false},  // "Vortragswerte" of "Extras 2"
       {"99", "", "", "!open_pers", 0, 0, "", false},
       {"", "7", "", "", 7, 0, "", false},
       {"ende", "", "", "ende", 0, 0, "ende", false},

@@ -44,6 +44,19 @@ ke_xml_note *note(const char *text) {
   return n;
 }
 
+// The page shows employee 5 and adds one note of each text through it; the
+// employee's notes record.
+ke_xml_note_personal *addNotes(NoteProbe &page, keFakeKesa &kesa,
+                               std::initializer_list<const char *> texts) {
+  page.sync(5);
+  for (const char *t : texts) {
+    ke_xml_note *n = note(t);
+    page.addNote(n);
+    ke_xml_note_free(n);
+  }
+  return kesa.lookupPersonalNote(5);
+}
+
 using PersNote = EmployeeWindowTest;
 
 TEST_F(PersNote, NumbersNotesAndRemovesTheEntryWithTheLast) {
@@ -79,6 +92,52 @@ TEST_F(PersNote, NumbersNotesAndRemovesTheEntryWithTheLast) {
   }
   EXPECT_EQ(kesa.lookupPersonalNote(5), nullptr);
   EXPECT_EQ(page.list()->topLevelItemCount(), 0);
+}
+
+// A notes record whose last number lags behind its notes (as a record from
+// elsewhere may hold it): a new note takes a number no note has, so that
+// removing it leaves the older notes alone.
+TEST_F(PersNote, NewNoteNumberFollowsTheHighestInUse) {
+  NoteProbe page(&kesa, nullptr);
+  ke_xml_note_personal *pp = addNotes(page, kesa, {"Urlaub klären", "Adresse prüfen"});
+  ASSERT_NE(pp, nullptr);
+  ke_xml_set_text(&pp->id_seqnr, "1");
+  ke_xml_note *n = note("Steuerklasse");
+  page.addNote(n);
+  ke_xml_note_free(n);
+  EXPECT_STREQ(pp->id_seqnr, "3");
+  ASSERT_EQ(tev_xml2_el_list_count(pp->note_list), 3);
+  EXPECT_STREQ(static_cast<ke_xml_note *>(pp->note_list->next->next->v)->id, "3");
+
+  // The new note is the current row: removing it keeps the two before.
+  answers.press(QStringLiteral("Ja, löschen"));
+  page.deleteButton()->click();
+  ASSERT_EQ(tev_xml2_el_list_count(pp->note_list), 2);
+  EXPECT_STREQ(static_cast<ke_xml_note *>(pp->note_list->v)->text, "Urlaub klären");
+  EXPECT_STREQ(static_cast<ke_xml_note *>(pp->note_list->next->v)->text, "Adresse prüfen");
+}
+
+// Two notes under one ID, as a notes file from elsewhere may hold them:
+// removing the row of the second removes that note, not the first.
+TEST_F(PersNote, RemovingANoteWhoseIdIsTakenTwiceKeepsTheOther) {
+  NoteProbe page(&kesa, nullptr);
+  ke_xml_note_personal *pp = addNotes(page, kesa, {"bleibt", "weg"});
+  ASSERT_NE(pp, nullptr);
+  ke_xml_set_text(&static_cast<ke_xml_note *>(pp->note_list->next->v)->id, "1");
+  page.sync(5);
+  ASSERT_EQ(page.list()->topLevelItemCount(), 2);
+  QTreeWidgetItem *row = nullptr;
+  for (int i = 0; i < 2; ++i)
+    if (page.list()->topLevelItem(i)->text(1) == QStringLiteral("weg"))
+      row = page.list()->topLevelItem(i);
+  ASSERT_NE(row, nullptr);
+  page.list()->setCurrentItem(row);
+  answers.press(QStringLiteral("Ja, löschen"));
+  page.deleteButton()->click();
+  ASSERT_EQ(tev_xml2_el_list_count(pp->note_list), 1);
+  EXPECT_STREQ(static_cast<ke_xml_note *>(pp->note_list->v)->text, "bleibt");
+  ASSERT_EQ(page.list()->topLevelItemCount(), 1);
+  EXPECT_EQ(page.list()->topLevelItem(0)->text(1), QStringLiteral("bleibt"));
 }
 
 TEST_F(PersNote, ShownEmployeeGivesThePageItsNumber) {
