@@ -110,10 +110,9 @@ void tevqKesaConfigModEdit::initLvFkn(const ke_xml_config_module *entry) {
     const std::string text = std::string(*p) + " " + (name ? name : "");
     auto *it = new QTreeWidgetItem(lvFkn_, {QString::fromLatin1(text.c_str())});
     bool on = false;
-    for (const xml2_list *l = entry->fkn_list; l && !on; l = l->next) {
-      TEVQ_ASSERT(l->v);
-      on = tev_str_coll(static_cast<const char *>(l->v), *p) == 0;
-    }
+    // An element without a text (a hand-edited file) names no company: passed over.
+    for (const xml2_list *l = entry->fkn_list; l && !on; l = l->next)
+      on = l->v && tev_str_coll(static_cast<const char *>(l->v), *p) == 0;
     it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
     it->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
     tev_free(*p);

@@ -409,7 +409,7 @@ void tevqKesaPers::tellChangedElsewhere(const std::string &path, int pnr,
                 "anderen Programms bleiben gespeichert. Ihre Eingaben bleiben erhalten: "
                 "speichern Sie sie erneut, sie werden dann in die Daten des anderen Programms "
                 "übernommen.</qt>",
-                pnr, p ? persName(p) : "", who.c_str());
+                pnr, tevq_html_l1(p ? persName(p) : nullptr).c_str(), who.c_str());
 }
 
 int tevqKesaPers::resolveConflict(pers_userdata *pu, const l_xml2_el_personal *changes,
@@ -435,7 +435,7 @@ int tevqKesaPers::resolveConflict(pers_userdata *pu, const l_xml2_el_personal *c
                  "Mitarbeiters wurde inzwischen in einem anderen Programm gelöscht.<br>Sie "
                  "können sie mit Ihren Eingaben neu anlegen (beim nächsten Speichern), Ihre "
                  "Eingaben verwerfen, oder zum Formular zurückkehren.</qt>",
-                 pu->pnr, persName(pu->p));
+                 pu->pnr, tevq_html_l1(persName(pu->p)).c_str());
     if (choice == 10) {
       pu->stamp = now;
       pu->unsaved = true;
@@ -457,7 +457,7 @@ int tevqKesaPers::resolveConflict(pers_userdata *pu, const l_xml2_el_personal *c
                "bleiben gespeichert. Sie können sie neu laden und Ihre Eingaben darin "
                "übernehmen (gespeichert werden sie beim nächsten Speichern), sie verwerfen, "
                "oder zum Formular zurückkehren.</qt>",
-               pu->pnr, persName(pu->p), who.c_str());
+               pu->pnr, tevq_html_l1(persName(pu->p)).c_str(), who.c_str());
   if (choice != 10 && choice != 11) return 0;
   tev_file_stamp stamp;
   ke_xml_personal *doc = personalParseStamped(path.c_str(), kesa->currentFkn(), &stamp, estack);

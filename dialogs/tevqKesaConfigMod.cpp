@@ -356,8 +356,9 @@ void tevqKesaConfigMod::lvCurrentChanged(QTreeWidgetItem *item) {
       new QTreeWidgetItem(lvScope_, {QStringLiteral("alle Firmen")});
     } else if (tev_str_coll(s->entry->val, "fkn") == 0) {
       for (xml2_list *l = s->entry->fkn_list; l; l = l->next) {
-        TEVQ_ASSERT(l->v);
+        // An element without a text (a hand-edited file) names no company.
         const char *nr = static_cast<const char *>(l->v);
+        if (!nr || !*nr) continue;
         const char *name = spool ? spool->firmaName(atoi(nr)) : nullptr;
         const std::string row = std::string(nr) + " " + (name ? name : "");
         new QTreeWidgetItem(lvScope_, {QString::fromLatin1(row.c_str())});

@@ -604,7 +604,9 @@ void tevqKesaPersCommon::validateWizardNumber(bool &fail) {
         tevq_internalError(TEV_LOC);
       }
       if (tevqKesaLog *log = kesa->log()) log->fileLoaded(path.c_str());
-      tevq_validate_err(lePnr_, "Personalnummer ist bereits vergeben!\n(%s, %s%s)", name, first,
+      // The box shows rich text: the names as stored, markup characters included.
+      tevq_validate_err(lePnr_, "Personalnummer ist bereits vergeben!\n(%s, %s%s)",
+                        tevq_html_l1(name).c_str(), tevq_html_l1(first).c_str(),
                         isDel ? " - gelöscht" : "");
       fail = true;
       return;

@@ -36,6 +36,7 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
+#include "tevq_text.h"
 
 namespace {
 
@@ -408,7 +409,7 @@ void tellMoveRefused(const std::string &path, int pnr, const l_xml2_el_personal 
                  tev_file_stamp_change_text(now);
   tevq_stdError("<qt>%06d %s wurde nicht %s: %s.<br>Die Daten des anderen Programms bleiben "
                 "gespeichert; wählen Sie die Firma erneut, um sie zu laden.</qt>",
-                pnr, p ? tevqKesaPers::persName(p) : "",
+                pnr, tevq_html_l1(p ? tevqKesaPers::persName(p) : nullptr).c_str(),
                 del ? "in die Liste der ausgeschiedenen Mitarbeiter übertragen"
                     : "wieder in die Liste der aktuellen Mitarbeiter aufgenommen",
                 who.c_str());

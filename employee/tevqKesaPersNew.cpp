@@ -42,6 +42,7 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
+#include "tevq_text.h"
 
 namespace {
 
@@ -304,7 +305,7 @@ int tevqKesaPersNew::syncFirma(l_xml2_el_personal *copy) {
         tevq_stdWarning("Krankenkasse %s '%s' aus Ursprungs-FKN %06d konnte nicht im Firmenstamm "
                         "angelegt werden: keine freie Kassennummer. Bitte "
                         "Krankenkassenzuordnung überprüfen.",
-                        copy->kk, s->name ? s->name : "", src);
+                        copy->kk, tevq_html_l1(s->name).c_str(), src);
         ke_xml_set_text(&copy->kk, nullptr);
       } else {
         char nr[16];
@@ -312,7 +313,7 @@ int tevqKesaPersNew::syncFirma(l_xml2_el_personal *copy) {
         fprintf(stderr, "%s: PNR KK %s -> %s (NEW)\n", TEV_LOC, copy->kk, nr);
         tevq_stdInfo("Krankenkasse %s '%s' aus Ursprungs-FKN neu im Firmenstamm unter %s "
                      "angelegt.%s",
-                     copy->kk, s->name ? s->name : "", nr,
+                     copy->kk, tevq_html_l1(s->name).c_str(), nr,
                      s->agkonto ? " Abweichende Betriebsnummer gelöscht." : "");
         auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
         tev_xml2_el_desc_el_copy(kk, s, l_xml2_el_firma_kk_desc, 0);
@@ -340,7 +341,7 @@ int tevqKesaPersNew::syncFirma(l_xml2_el_personal *copy) {
     if (findLa(to->la_list)) continue;
     if (const l_xml2_el_firma_la *s = findLa(from->la_list)) {
       tevq_stdInfo("Lohnart %03d '%s' aus Ursprungs-FKN neu im Firmenstamm angelegt.", n,
-                   s->name ? s->name : "");
+                   tevq_html_l1(s->name).c_str());
       fprintf(stderr, "%s: copy LA %03d\n", TEV_LOC, n);
       auto *la = static_cast<l_xml2_el_firma_la *>(l_xml2_el_firma_la_new(nullptr, nullptr));
       tev_xml2_el_desc_el_copy(la, s, l_xml2_el_firma_la_desc, 0);

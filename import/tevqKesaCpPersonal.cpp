@@ -188,5 +188,10 @@ pers_userdata *tevqKesaCpPersonal::cp() {
   p->eau_abfrage_list = nullptr;
   l_xml2_el_personal_vw_free(p->vw);
   p->vw = nullptr;
+  // The copy is the clerk's own record, not the import's: the clean-ups of
+  // the import that made the former employee neither roll it back nor delete
+  // it. The link to the customer's personnel number stays.
+  ke_xml_set_text(&p->kunde_quellmark_dorvin_is_imp, nullptr);
+  ke_xml_set_text(&p->kunde_quellmark_dorvin_is_cr, nullptr);
   return pu;
 }

@@ -44,6 +44,7 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
+#include "tevq_text.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ void dlsImpSet(char **field, const QString &v) {
 }
 
 void dlsImpReadError(const QString &path, const QString &err) {
-  tevq_stdError("Datei %s nicht lessbar: %s", dlsImpL1(path).c_str(), dlsImpL1(err).c_str());
+  tevq_stdError("Datei %s nicht lessbar: %s", tevq_html_text(path).c_str(),
+                tevq_html_text(err).c_str());
 }
 
 tev_xml2_cel_adr *dlsImpAdr(tev_xml2_cel_adr **adr) {
@@ -130,10 +132,12 @@ bool tevqKesaDLSImport::on_dls_import() {
   switch (tevqKesaDLSReadIndex(dir, &index, &err)) {
     case 0: break;
     case 1: tevq_stdError("%s", "Datei index.xml nicht gefunden"); return false;
-    case 2: tevq_stdError("Datei index.xml nicht lesbar: %s", dlsImpL1(err).c_str()); return false;
+    case 2:
+      tevq_stdError("Datei index.xml nicht lesbar: %s", tevq_html_text(err).c_str());
+      return false;
     case 4:
       tevq_stdError("Datei index.xml: Tabellenpfad außerhalb des Exportverzeichnisses: %s",
-                    dlsImpL1(err).c_str());
+                    tevq_html_text(err).c_str());
       return false;
     default:
       tevq_err("%s: d.setContent() fails: %s", TEV_LOC, dlsImpL1(err).c_str());
@@ -147,19 +151,21 @@ bool tevqKesaDLSImport::on_dls_import() {
   QStringList pnrMap, laMap;
   QString dup;
   if (tevqKesaDLSReadMap(dir + QStringLiteral("/pnr.map"), &pnrMap, &err) != 0) {
-    tevq_stdError("Datei pnr.map nicht lessbar: %s", dlsImpL1(err).c_str());
+    tevq_stdError("Datei pnr.map nicht lessbar: %s", tevq_html_text(err).c_str());
     return false;
   }
   if (tevqKesaDLSMapDuplicate(pnrMap, true, &dup)) {
-    tevq_stdError("Datei pnr.map fehlerhaft! PNR %s mehrmals verwendet.", dlsImpL1(dup).c_str());
+    tevq_stdError("Datei pnr.map fehlerhaft! PNR %s mehrmals verwendet.",
+                  tevq_html_text(dup).c_str());
     return false;
   }
   if (tevqKesaDLSReadMap(dir + QStringLiteral("/la.map"), &laMap, &err) != 0) {
-    tevq_stdError("Datei la.map nicht lessbar: %s", dlsImpL1(err).c_str());
+    tevq_stdError("Datei la.map nicht lessbar: %s", tevq_html_text(err).c_str());
     return false;
   }
   if (tevqKesaDLSMapDuplicate(laMap, false, &dup)) {
-    tevq_stdError("Datei la.map fehlerhaft! LA %s mehrmals verwendet.", dlsImpL1(dup).c_str());
+    tevq_stdError("Datei la.map fehlerhaft! LA %s mehrmals verwendet.",
+                  tevq_html_text(dup).c_str());
     return false;
   }
 
@@ -530,6 +536,6 @@ bool tevqKesaDLSImport::on_dls_import() {
   QString text = QStringLiteral("DLS-Daten erfolgreich importiert.");
   if (!skipped_.isEmpty())
     text += QStringLiteral("\n\nNicht importiert:\n") + skipped_.join(QLatin1Char('\n'));
-  tevq_stdInfo("%s", dlsImpL1(text).c_str());
+  tevq_stdInfo("%s", tevq_html_text(text).c_str());
   return ag.rows() > 0;
 }

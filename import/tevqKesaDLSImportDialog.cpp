@@ -23,6 +23,7 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
+#include "tevq_text.h"
 
 namespace {
 
@@ -82,8 +83,8 @@ bool dlsDlgReadTable(const QString &path, tevqKesaDLSCodec codec, bool joinBacks
   QString err;
   if (tevqKesaDLSReadLines(path, codec, joinBackslash, lines, &err)) return true;
   if (busy) busy->end();
-  tevq_stdError("Datei %s nicht lessbar: %s", tevqKesaDLSLatin1(path).c_str(),
-                tevqKesaDLSLatin1(err).c_str());
+  tevq_stdError("Datei %s nicht lessbar: %s", tevq_html_text(path).c_str(),
+                tevq_html_text(err).c_str());
   return false;
 }
 

@@ -29,3 +29,10 @@ inline std::string tevq_html_latin1(const QString &text) {
   }
   return out;
 }
+// Text put into rich text (a message box), a file's name as the file system
+// gives it or a record text: "<", ">" and "&" shown as they stand, not read
+// as markup; null gives an empty string.
+inline std::string tevq_html_text(const QString &text) {
+  return tevq_html_latin1(text.toHtmlEscaped());
+}
+inline std::string tevq_html_l1(const char *text) { return tevq_html_text(tevq_l1(text)); }

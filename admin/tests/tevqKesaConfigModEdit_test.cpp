@@ -36,7 +36,7 @@ struct ModEdit : ::testing::Test {
     entry = static_cast<ke_xml_config_module *>(ke_xml_config_module_new(nullptr, nullptr));
     entry->module = tev_strdup("url");
     entry->val = tev_strdup(val);
-    for (const char *f : fkns) tev_xml2_el_list_append(&entry->fkn_list, tev_strdup(f));
+    for (const char *f : fkns) tev_xml2_el_list_append(&entry->fkn_list, f ? tev_strdup(f) : nullptr);
   }
   static std::vector<std::string> list(const ke_xml_config_module *m) {
     std::vector<std::string> out;
@@ -91,6 +91,19 @@ TEST_F(ModEdit, CompaniesCheckedAndChosen) {
   m = d.syncWidgets2XML();
   EXPECT_STREQ(m->val, "enb");
   EXPECT_TRUE(list(m).empty());
+  ke_xml_config_module_free(m);
+}
+
+// A hand-edited configuration may hold company elements without a text:
+// they name no company and are dropped when the dialog is accepted.
+TEST_F(ModEdit, CompanyElementsWithoutTextArePassedOver) {
+  make("fkn", {nullptr, "", "000200"});
+  tevqKesaConfigModEdit d(nullptr, &kesa, "Urlaubsverwaltung", entry, false);
+  ASSERT_EQ(d.fknList()->topLevelItemCount(), 2);
+  EXPECT_EQ(d.fknList()->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(d.fknList()->topLevelItem(1)->checkState(0), Qt::Checked);
+  ke_xml_config_module *m = d.syncWidgets2XML();
+  EXPECT_EQ(list(m), (std::vector<std::string>{"000200"}));
   ke_xml_config_module_free(m);
 }
 

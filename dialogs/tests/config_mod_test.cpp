@@ -31,7 +31,7 @@ void modTestAdd(ke_xml_config *c, const char *key, const char *val,
   auto *m = static_cast<ke_xml_config_module *>(ke_xml_config_module_new(nullptr, nullptr));
   m->module = tev_strdup(key);
   m->val = tev_strdup(val);
-  for (const char *f : fkns) tev_xml2_el_list_append(&m->fkn_list, tev_strdup(f));
+  for (const char *f : fkns) tev_xml2_el_list_append(&m->fkn_list, f ? tev_strdup(f) : nullptr);
   tev_xml2_el_list_append(&c->module_list, m);
 }
 
@@ -87,7 +87,8 @@ TEST_F(ConfigModPage, ScopesShownAndSaved) {
     EXPECT_TRUE(saved(p).empty());
   }
   modTestAdd(kesa.config(), "kost", "enb");
-  modTestAdd(kesa.config(), "url", "fkn", {"000100", "000200"});
+  // Elements without a text (a hand-edited file) name no company.
+  modTestAdd(kesa.config(), "url", "fkn", {"000100", nullptr, "", "000200"});
   modTestAdd(kesa.config(), "bav", "xyz");
   modTestAdd(kesa.config(), "foreign_mod", "enb");
   tevqKesaConfigMod p(nullptr, nullptr, &kesa);

@@ -129,6 +129,7 @@ TEST_F(PersCommon, WizardNumberRules) {
   // company has 12/2007 before 01/2008.
   l_xml2_el_personal *taken = company.addEmployee(1, "Albers", "Anna");
   ke_xml_set_text(&taken->is_del, "1");
+  company.addEmployee(3, "<i>Weg</i> & Söhne", "Wera");  // markup characters in the name
   for (auto [y, m] : {std::pair{2007, 1}, std::pair{2007, 12}, std::pair{2008, 1}})
     ASSERT_EQ(company.writePeriod(*kesa.spool(), y, m, st), 0) << st.text();
   ASSERT_EQ(kesa.spool()->sync(), 0);
@@ -138,6 +139,7 @@ TEST_F(PersCommon, WizardNumberRules) {
     const char *refusal;  // start of the message, null: passes
   } cases[] = {
       {2007, 1, "1", "01.01.2007", "Personalnummer ist bereits vergeben!\n(Albers, Anna - gelöscht)"},
+      {2007, 1, "3", "01.01.2007", "Personalnummer ist bereits vergeben!\n(<i>Weg</i> & Söhne, Wera)"},
       {2007, 1, "10000", "01.01.2007", "6-stellige Personalnummern sind erst ab"},
       {2007, 1, "9999", "01.01.2007", nullptr},
       {2008, 1, "10000", "01.01.2008", nullptr},

@@ -44,7 +44,7 @@ class PersConflict : public EmployeeYearTest {
   void SetUp() override {
     EmployeeYearTest::SetUp();
     for (int pnr : {1, 2}) {
-      l_xml2_el_personal *p = company.addEmployee(pnr, pnr == 1 ? "Albers" : "Berger", "Anna");
+      l_xml2_el_personal *p = company.addEmployee(pnr, pnr == 1 ? "<i>Albers</i> & Co" : "Berger", "Anna");
       ke_fixture_set(&p->adr->str, "Alte Str. 1");
     }
     writePeriod(2025, 2);
@@ -115,7 +115,9 @@ TEST_F(PersConflict, SaveAfterAnotherClerksChangeAsksAndLosesNothing) {
     EXPECT_TRUE(box.text.contains(QStringLiteral("in einem anderen Programm geändert, von Benutzer \"") +
                                   QString::fromLatin1(pw->pw_name) + QStringLiteral("\" am ")))
         << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains(QStringLiteral("000001 Albers, Anna"))) << box.text.toStdString();
+    // The name as stored: the question's rich text holds its markup characters escaped.
+    EXPECT_TRUE(box.text.contains(QStringLiteral("000001 &lt;i&gt;Albers&lt;/i&gt; &amp; Co, Anna")))
+        << box.text.toStdString();
     // Clerk 2's version is on disk as written; clerk 1 stays on the employee.
     EXPECT_EQ(conflict_bytes(file(SPOOL_FT_PERSONAL, 1)), theirs);
     EXPECT_EQ(shownPnr(), 1);
@@ -173,9 +175,10 @@ TEST_F(PersConflict, EmployeeRemovedMeanwhileIsMadeAnewOrDropped) {
     const size_t boxes = answers.shown().size();
     click(2);
     ASSERT_EQ(answers.shown().size(), boxes + 1);
-    EXPECT_TRUE(answers.shown().back().text.contains(
-        QStringLiteral("in einem anderen Programm gelöscht")))
-        << answers.shown().back().text.toStdString();
+    for (const QString told : {QStringLiteral("000001 &lt;i&gt;Albers&lt;/i&gt; &amp; Co, Anna"),
+                               QStringLiteral("in einem anderen Programm gelöscht")})
+      EXPECT_TRUE(answers.shown().back().text.contains(told))
+          << answers.shown().back().text.toStdString();
     EXPECT_EQ(shownPnr(), 1);
     EXPECT_FALSE(exists(path));
     if (anew) {

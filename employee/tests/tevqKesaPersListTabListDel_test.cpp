@@ -297,9 +297,9 @@ TEST_F(PersLeft, CorrectionAfterAnotherProgramsChangeKeepsItsVersion) {
   const std::string theirs = ke_read_file(path);
   answers.press(QStringLiteral("Korrektur"));
   weintr(4);
-  EXPECT_NE(shownTexts().find("nicht wieder in die Liste der aktuellen Mitarbeiter "
-                              "aufgenommen: sie wurden inzwischen in einem anderen Programm "
-                              "ge\xe4ndert, von Benutzer \""),
+  EXPECT_NE(shownTexts().find("000004 <i>Dorn</i>, Dieter wurde nicht wieder in die Liste der "
+                              "aktuellen Mitarbeiter aufgenommen: sie wurden inzwischen in "
+                              "einem anderen Programm ge\xe4ndert, von Benutzer \""),
             std::string::npos)
       << shownTexts();
   EXPECT_EQ(shownTexts().find("interner fehler"), std::string::npos) << shownTexts();

@@ -374,7 +374,7 @@ TEST_F(PersNew, CopyFromASecondCompanyBringsInsurerAndWageTypes) {
   l_xml2_el_firma *f = other.firma();
   tev_xml2_el_list_free(f->kk_list, l_xml2_el_firma_kk_free);
   f->kk_list = nullptr;
-  for (auto [nr, bn, name] : {std::tuple{"5", "99999999", "BKK Fremd"},
+  for (auto [nr, bn, name] : {std::tuple{"5", "99999999", "BKK <Fremd> & Co"},
                               std::tuple{"6", "07654321", "Ersatzkasse Test"}}) {
     auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
     ke_xml_set_text(&kk->nr, nr);
@@ -385,7 +385,7 @@ TEST_F(PersNew, CopyFromASecondCompanyBringsInsurerAndWageTypes) {
   }
   auto *la = static_cast<l_xml2_el_firma_la *>(l_xml2_el_firma_la_new(nullptr, nullptr));
   ke_xml_set_text(&la->la, "300");
-  ke_xml_set_text(&la->name, "Prämie");
+  ke_xml_set_text(&la->name, "Prämie <A&B>");
   tev_xml2_el_list_append(&f->la_list, la);
   l_xml2_el_personal *src = other.addEmployee(9, "Fremd", "Frida");
   ke_xml_set_text(&src->kk, "5");
@@ -436,6 +436,12 @@ TEST_F(PersNew, CopyFromASecondCompanyBringsInsurerAndWageTypes) {
   }
   EXPECT_NE(shownTexts().find("Lohnart 400 in Ursprungs-FKN 000200 nicht gefunden"),
             std::string::npos);
+  // The names as the source company stores them, markup characters included.
+  for (const char *told : {"Krankenkasse 5 'BKK <Fremd> & Co' aus Ursprungs-FKN neu im Firmenstamm "
+                           "unter 003 angelegt.",
+                           "Lohnart 300 'Prämie <A&B>' aus Ursprungs-FKN neu im Firmenstamm "
+                           "angelegt."})
+    EXPECT_NE(shownTexts().find(told), std::string::npos) << told << "\n" << shownTexts();
   EXPECT_EQ(kesa.infos.size(), 2u);  // the conditional notice, once per copy
 }
 

@@ -13,6 +13,8 @@
 #include "personal_files.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaCpPersonal.h"
+#include "tevqKesaImportAssistent.h"
+#include "tevqKesaKundeQuellmark.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
@@ -90,6 +92,52 @@ TEST_F(CpPersonalTest, CopyDropsOldEmployment) {
   EXPECT_FALSE(pu->p->vw);
   EXPECT_EQ(std::string(pu->p->stkl ? pu->p->stkl : ""), "3");
   pers_userdata_free(pu);
+}
+
+// The copy is the clerk's own record: the clean-ups of the import that made
+// the former employee ("Stammdaten aus Assistent löschen", the undo of the
+// customer import) leave it as it was written. The link to the customer's
+// personnel number stays.
+TEST_F(CpPersonalTest, CopyOutlivesTheCleanUpsOfTheImportThatMadeTheFormerEmployee) {
+  const struct {
+    int oldPnr, newPnr;
+    const char *isImp, *isCr;
+    int (*cleanUp)(tevqKesaIf *);
+  } cases[] = {
+      {8, 4712, "2", nullptr, tevqKesaImportAssistent::deleteImport},
+      {9, 4713, "1", "1", tevqKesaKundeQuellmark::undoImport},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.oldPnr);
+    {
+      l_xml2_el_personal *p = company.addEmployee(c.oldPnr, "Alt", "Anna");
+      ke_xml_set_text(&p->is_del, "1");
+      ke_xml_set_text(&p->kunde_quellmark_dorvin_pnr, "000123");
+      ke_xml_set_text(&p->kunde_quellmark_dorvin_is_imp, c.isImp);
+      ke_xml_set_text(&p->kunde_quellmark_dorvin_is_cr, c.isCr);
+      writePeriod();
+    }
+    tevqKesaCpPersonal dlg(&kesa, c.oldPnr, "Alt, Anna", false);
+    dlg.pnrField()->setText(QString::number(c.newPnr));
+    ASSERT_FALSE(dlg.validate());
+    pers_userdata *pu = dlg.cp();
+    ASSERT_TRUE(pu);
+    EXPECT_STREQ(pu->p->kunde_quellmark_dorvin_pnr, "000123");
+    const std::string path =
+        tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, c.newPnr, 0, 0, kesa.currentZrDir());
+    ASSERT_EQ(savePersonalXML(pu->p, path.c_str(), 100, nullptr, st), 0) << st.text();
+    pers_userdata_free(pu);
+    c.cleanUp(&kesa);
+    ke_xml_personal *doc = personalParse(path.c_str(), 100, st);
+    if (!doc || !doc->personal) {
+      ADD_FAILURE() << "the copy is gone: " << st.text();
+      if (doc) ke_xml_personal_free(doc);
+      continue;
+    }
+    EXPECT_STREQ(doc->personal->name, "Alt");
+    EXPECT_STREQ(doc->personal->vname, "Anna");
+    ke_xml_personal_free(doc);
+  }
 }
 
 TEST_F(CpPersonalTest, ReturnAfterTheNumberReachesTheOkButton) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -623,6 +624,26 @@ TEST_F(DlsDialogTest, ShowsCompanyEmployeesAndPreselection) {
   EXPECT_FALSE(found);
 }
 
+// An export in a folder whose name holds markup characters and a character
+// outside Latin-1: a table that cannot be read is named as the file system
+// names it.
+TEST_F(DlsDialogTest, UnreadableTableIsNamedAsTheFileSystemNamesIt) {
+  const std::string dir = kesa.dir().file("dls <A&B> \xe2\x82\xac");
+  ASSERT_EQ(dlsStandardExport().write(dir), "");
+  tevqKesaDLSIndex named;
+  QString err;
+  ASSERT_EQ(tevqKesaDLSReadIndex(QString::fromStdString(dir), &named, &err), 0);
+  const QString table = named.path[DLS_T_SV];
+  ASSERT_TRUE(table.contains(QString::fromUtf8("<A&B> \xe2\x82\xac"))) << table.toStdString();
+  ASSERT_TRUE(QFile::remove(table));
+  tevqKesaDLSImportDialog d(&kesa, &named, {}, {}, {});
+  d.init();
+  ASSERT_FALSE(answers.shown().empty());
+  EXPECT_TRUE(answers.shown().back().text.contains(QStringLiteral("Datei ") + table +
+                                                    QStringLiteral(" nicht lessbar: ")))
+      << answers.shown().back().text.toStdString();
+}
+
 TEST_F(DlsDialogTest, WarnsOnOtherBetriebsnummerAndChecksWageTypes) {
   ke_xml_set_text(&company.firma()->btnr, "99999999");
   tevqKesaDLSImportDialog d(&kesa, &index, {dlsL("100"), dlsL("200")}, {}, {});
@@ -951,6 +972,14 @@ TEST_F(DlsImportTest, EndsBeforeTheCompanySaveLeaveTheCompanyAsItWas) {
   EXPECT_FALSE(runImport(imp, 0));
   EXPECT_TRUE(shownText("außerhalb des Exportverzeichnisses"));
   EXPECT_EQ(firmaFile(), before);
+  // The path as the index names it, markup characters and all.
+  std::ofstream(exportDir + "/index.xml", std::ios::binary)
+      << "<d><Media><Table><URL>../&lt;x&gt;&amp;\xe2\x82\xac.csv</URL>"
+         "<Name>arbeitnehmerstammdaten</Name></Table></Media></d>";
+  EXPECT_FALSE(runImport(imp, 0));
+  EXPECT_TRUE(answers.shown().back().text.contains(
+      QString::fromUtf8("Exportverzeichnisses: ../<x>&\xe2\x82\xac.csv")))
+      << answers.shown().back().text.toStdString();
 }
 
 namespace {
