@@ -189,6 +189,16 @@ int benefitCheckErrors(tevqKesa *k) {
   return errors;
 }
 
+// The employee window with employee 1, module "bav" on (the pension wizard
+// is a module of its own); its tab widget.
+tevqKesaPersTab2Impl *benefitOpenPers1(tevqKesa *k, tevqKesaPers **pers) {
+  k->state()->activateModule("bav", true, -1);
+  QTest::qWait(0);
+  tevqKesaPersListTabListCurrent *cur = nullptr;
+  *pers = ke_sample_child_pers1(k, &cur);
+  return static_cast<tevqKesaPersTab2Impl *>((*pers)->tabWidget());
+}
+
 // Employee window, employee 1, both wizards through "Assistenten", the
 // stored wage types, the control check. newCompany: the company's wage types
 // are those a new company gets from the shipped default wage types.
@@ -206,12 +216,8 @@ void benefitRun(tevqKesa *k, bool newCompany) {
              QLatin1Char(' ');
     benefitSay(QStringLiteral("company: ") + las.trimmed());
   }
-  // The pension wizard is a module of its own.
-  s->activateModule("bav", true, -1);
-  QTest::qWait(0);
-  tevqKesaPersListTabListCurrent *cur = nullptr;
-  tevqKesaPers *pers = ke_sample_child_pers1(k, &cur);
-  auto *tab = static_cast<tevqKesaPersTab2Impl *>(pers->tabWidget());
+  tevqKesaPers *pers = nullptr;
+  tevqKesaPersTab2Impl *tab = benefitOpenPers1(k, &pers);
   auto *answers = new KeScriptedAnswers;
   for (int i = 0; i < 12; ++i) answers->run(benefitAnswer);
   for (const char *caption :
@@ -256,12 +262,8 @@ TEST(BenefitWizardsSample, BicycleCarAndPensionSaveWithANewCompanysWageTypes) {
 // clerk's next input over the file as it is now, with neither a question of
 // another program's change nor the contract lost.
 void benefitPensionThenInput(tevqKesa *k, bool fromPage) {
-  tevqKesaState *s = k->state();
-  s->activateModule("bav", true, -1);
-  QTest::qWait(0);
-  tevqKesaPersListTabListCurrent *cur = nullptr;
-  tevqKesaPers *pers = ke_sample_child_pers1(k, &cur);
-  auto *tab = static_cast<tevqKesaPersTab2Impl *>(pers->tabWidget());
+  tevqKesaPers *pers = nullptr;
+  tevqKesaPersTab2Impl *tab = benefitOpenPers1(k, &pers);
   auto *answers = new KeScriptedAnswers;
   for (int i = 0; i < 4; ++i) answers->run(benefitAnswer);
   g_benefitCaption = QStringLiteral("BAV");
