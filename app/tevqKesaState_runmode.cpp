@@ -248,7 +248,8 @@ int tevqKesaState::writeRunModePackage() {
     tev_err_push(st, -1, "%s: kePrepareRun(%s) fails", TEV_LOC, runFname_.c_str());
     return 1;
   }
-  if (kePrepareRunSetEauStat(this) != 0) {
+  // As the run dialog: the files take the eAU status the package carried.
+  if (keEauMarkedByRun(currentYear_, currentMonth_) && kePrepareRunSetEauStat(this) != 0) {
     tev_err_push(st, -1, "%s: kePrepareRunSetEauStat() fails", TEV_LOC);
     return 1;
   }

@@ -333,7 +333,9 @@ void tevqKesaRun::run() {
   if (!sender->send(this, kesa, year, mo, path.c_str(), returnMail)) return;
 
   recordRun(isFinal, estimate, returnMail);
-  if (kePrepareRunSetEauStat(kesa) != 0) {
+  // The files take the eAU status the package carried: only runs from 2023 on
+  // send the queries.
+  if (keEauMarkedByRun(year, mo) && kePrepareRunSetEauStat(kesa) != 0) {
     tevq_err("%s: kePrepareRunSetEauStat() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }

@@ -38,11 +38,13 @@
 #include "tevqKesaButtonGroup.h"
 #include "tevqKesa.h"
 #include "tevqKesaComboBox.h"
+#include "tevqKesaDialog.h"
 #include "tevqKesaK.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaPersListTabListCurrent.h"
+#include "tevqKesaPersBavFix.h"
 #include "tevqKesaPersBavWizard.h"
 #include "tevqKesaPersBavWizardSeite1.h"
 #include "tevqKesaPersBavWizardSeite3.h"
@@ -187,6 +189,16 @@ int benefitCheckErrors(tevqKesa *k) {
   return errors;
 }
 
+// The employee window with employee 1, module "bav" on (the pension wizard
+// is a module of its own); its tab widget.
+tevqKesaPersTab2Impl *benefitOpenPers1(tevqKesa *k, tevqKesaPers **pers) {
+  k->state()->activateModule("bav", true, -1);
+  QTest::qWait(0);
+  tevqKesaPersListTabListCurrent *cur = nullptr;
+  *pers = ke_sample_child_pers1(k, &cur);
+  return static_cast<tevqKesaPersTab2Impl *>((*pers)->tabWidget());
+}
+
 // Employee window, employee 1, both wizards through "Assistenten", the
 // stored wage types, the control check. newCompany: the company's wage types
 // are those a new company gets from the shipped default wage types.
@@ -204,12 +216,8 @@ void benefitRun(tevqKesa *k, bool newCompany) {
              QLatin1Char(' ');
     benefitSay(QStringLiteral("company: ") + las.trimmed());
   }
-  // The pension wizard is a module of its own.
-  s->activateModule("bav", true, -1);
-  QTest::qWait(0);
-  tevqKesaPersListTabListCurrent *cur = nullptr;
-  tevqKesaPers *pers = ke_sample_child_pers1(k, &cur);
-  auto *tab = static_cast<tevqKesaPersTab2Impl *>(pers->tabWidget());
+  tevqKesaPers *pers = nullptr;
+  tevqKesaPersTab2Impl *tab = benefitOpenPers1(k, &pers);
   auto *answers = new KeScriptedAnswers;
   for (int i = 0; i < 12; ++i) answers->run(benefitAnswer);
   for (const char *caption :
@@ -247,6 +255,72 @@ TEST(BenefitWizardsSample, BicycleCarAndPensionSaveWithANewCompanysWageTypes) {
   const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) { benefitRun(k, true); });
   EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
               std::string("company: 400 300 200 120 110 101 100\n") + kBenefitExpected);
+}
+
+// The pension wizard started from "Assistenten" writes the employee's file
+// itself: the employee window then shows the new contract and stores the
+// clerk's next input over the file as it is now, with neither a question of
+// another program's change nor the contract lost.
+void benefitPensionThenInput(tevqKesa *k, bool fromPage) {
+  tevqKesaPers *pers = nullptr;
+  tevqKesaPersTab2Impl *tab = benefitOpenPers1(k, &pers);
+  auto *answers = new KeScriptedAnswers;
+  for (int i = 0; i < 4; ++i) answers->run(benefitAnswer);
+  g_benefitCaption = QStringLiteral("BAV");
+  if (fromPage) {
+    // "Neu" on the pension contracts page.
+    auto *page = tab->sub(1)->findChild<tevqKesaPersBavFix *>();
+    if (!page) _exit(9);
+    page->showPage();
+    QTest::qWait(0);
+    page->newButton()->click();
+  } else {
+    tab->sub(1)->wizardButton()->click();
+  }
+  QTest::qWait(0);
+  auto *bavList = tab->sub(1)->findChild<QTreeWidget *>(QStringLiteral("lv_bav"));
+  benefitSay(QStringLiteral("contracts shown: ") +
+             QString::number(bavList ? bavList->topLevelItemCount() : -1));
+  auto *tel = tab->sub(1)->findChild<tevqKesaLineEdit *>(QStringLiteral(":le_tel"));
+  if (!tel) _exit(9);
+  // The general page comes forward, as its tab is clicked.
+  for (QWidget *w = tel->parentWidget(); w; w = w->parentWidget())
+    if (auto *page = qobject_cast<tevqKesaDialog *>(w)) {
+      page->showPage();
+      break;
+    }
+  QTest::qWait(0);
+  tel->setFocus();
+  QTest::keyClicks(tel, QStringLiteral("089 123"));
+  QTest::keyClick(tel, Qt::Key_Tab);
+  for (int i = 0; i < 4; ++i) answers->answer(0);
+  ke_sample_child_close_pers1(k, pers, [](const ke_xml_personal *doc) {
+    benefitSay(QStringLiteral("stored: contracts %1, tel %2")
+                   .arg(doc->personal ? tev_xml2_el_list_count(doc->personal->bav_list) : 0)
+                   .arg(QString::fromLatin1(doc->personal && doc->personal->adr && doc->personal->adr->tel
+                                                ? doc->personal->adr->tel
+                                                : "")));
+  });
+  QString boxes;
+  for (const KeScriptedAnswers::Shown &d : answers->shown())
+    if (d.className != QStringLiteral("tevqKesaWizardList") &&
+        d.className != QStringLiteral("tevqKesaPersBavWizard"))
+      boxes += QLatin1Char(' ') + d.text.simplified();
+  benefitSay(QStringLiteral("boxes:") + boxes);
+  fprintf(stderr, "%s", g_benefitSaid.toUtf8().constData());
+  k->findChildren<QAction *>(QStringLiteral("complete")).last()->trigger();
+}
+
+TEST(BenefitWizardsSample, PensionThenInputKeepsBoth) {
+  for (bool fromPage : {false, true}) {
+    SCOPED_TRACE(fromPage ? "from the contracts page" : "from the wizard list");
+    KeAppEnv env;
+    ASSERT_TRUE(env.writeSample());
+    const ke_main_hooks h =
+        ke_sample_child_hooks([fromPage](tevqKesa *k) { benefitPensionThenInput(k, fromPage); });
+    EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
+                "contracts shown: 1\nstored: contracts 1, tel 089 123\nboxes:\n");
+  }
 }
 
 }  // namespace

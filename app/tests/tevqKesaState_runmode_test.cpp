@@ -13,11 +13,14 @@
 #include "globals.h"
 #include "ke_app_env.h"
 #include "ke_gui_app.h"
+#include "ke_xml_eau.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_info.h"
+#include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
 #include "tev_file_nofollow.h"
+#include "personal_files.h"
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
@@ -209,6 +212,47 @@ TEST_F(RunModePeriod, WithoutAnOutputFileNoPackageIsWritten) {
   const auto before = snapshot(env.dataDir() + "/spool25");
   EXPECT_EQ(s->writeRunModePackage(), 0) << appStack();
   EXPECT_EQ(snapshot(env.dataDir() + "/spool25"), before);
+}
+
+// The package of a period before 2023 carries its eAU queries unsent, and the
+// files keep them so.
+TEST_F(RunModePeriod, PackageBefore2023LeavesTheQueriesUnsent) {
+  ASSERT_TRUE(env.writeCompany(124, "Vorjahr GmbH", 2022, 12));
+  ke_start_params p;
+  p.run_mode = RUN_MODE_R;
+  p.run_fkn = 124;
+  p.run_month = 12;
+  p.run_year = 2022;
+  p.run_fname = env.dir().file("out.ke2");
+  auto s = ke_app_logged_in_state(env, p);
+  ASSERT_EQ(s->prepareRunMode(), 0) << appStack();
+  const std::string file =
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, period(124, 2022, 12).c_str());
+  auto status = [&]() -> std::string {
+    ke_xml_personal *doc = personalParse(file.c_str(), 124, wd_err_anchor());
+    EXPECT_NE(doc, nullptr) << appStack();
+    if (!doc) return "";
+    auto *q = doc->personal->eau_abfrage_list
+                  ? static_cast<l_xml2_el_eau_abfrage *>(doc->personal->eau_abfrage_list->v)
+                  : nullptr;
+    std::string r = q ? text(q->fl_status) : "(none)";
+    ke_xml_personal_free(doc);
+    return r;
+  };
+  {
+    ke_xml_personal *doc = personalParse(file.c_str(), 124, wd_err_anchor());
+    ASSERT_NE(doc, nullptr) << appStack();
+    auto *q = static_cast<l_xml2_el_eau_abfrage *>(l_xml2_el_eau_abfrage_new(nullptr, nullptr));
+    ke_xml_set_text(&q->seqnr, "1");
+    ke_xml_set_text(&q->fl_status, "0");
+    tev_xml2_el_list_append(&doc->personal->eau_abfrage_list, q);
+    ASSERT_EQ(savePersonalXML(doc->personal, file.c_str(), 124, "KE_PERSONAL", wd_err_anchor()), 0)
+        << appStack();
+    ke_xml_personal_free(doc);
+  }
+  EXPECT_EQ(s->writeRunModePackage(), 0) << appStack();
+  EXPECT_TRUE(fs::exists(p.run_fname));
+  EXPECT_EQ(status(), "0");
 }
 
 }  // namespace

@@ -87,9 +87,11 @@ const AngttComboItem kAngttContract[] = {{1, "Vollzeit - unbefristet"},
                                          {0, nullptr}};
 
 // The employee chooser in its activity-key mode: active employees of the
-// current company with a code, the shown employee left out.
-bool angttChooseByPersSelect(QWidget *, tevqKesaIf *kesa, int, std::string *angtt1) {
-  auto sel = std::make_unique<tevqKesaPersSelect>(kesa, 0, kesa ? kesa->currentPnr() : 0);
+// current company with a code, the employee being edited left out (the
+// personnel number the page handed to set(), which in the new-employee
+// wizard is not the employee the employee window shows).
+bool angttChooseByPersSelect(QWidget *, tevqKesaIf *kesa, int pnr, std::string *angtt1) {
+  auto sel = std::make_unique<tevqKesaPersSelect>(kesa, 0, pnr);
   if (tevq_execDialog(sel.get()) != QDialog::Accepted) return false;
   const l_xml2_el_personal *rec = sel->getSelected();
   if (!rec) return false;

@@ -221,5 +221,9 @@ int tevqKesaPersBavWizard::save() {
   }
   ke_xml_personal_free(doc);
   tev_err_free(st);
+  // The open employee window reads the file again, as after the other
+  // benefit wizards: its record would otherwise store the employee without
+  // the new contract at its next save.
+  if (rc == 0) kesa->emitPersChanged();
   return rc;
 }

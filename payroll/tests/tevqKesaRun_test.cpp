@@ -252,6 +252,34 @@ TEST_F(RunDialog, AfterTheHandOverTheQueriesAndApplicationsAreMarkedSent) {
   ke_xml_personal_free(p);
 }
 
+// A run of a period before 2023 does not send the eAU queries, and the files
+// keep them unsent: a query the service never took is not shown as sent.
+TEST_F(RunDialog, RunBefore2023LeavesTheQueriesUnsent) {
+  keZrWritePeriod(kesa, f.company, f.st, 2022, 11, "01.12.2022 10:00", "1", nullptr, "4");
+  keZrWritePeriod(kesa, f.company, f.st, 2022, 12, nullptr, nullptr, nullptr, "5");
+  kesa.setCurrentInfo(nullptr);
+  ke_xml_info_free(info);
+  kesa.setCurrent(kFknRun, 2022, 12);
+  info = kesa.spool()->loadInfo(kFknRun, 2022, 12, f.st);
+  ASSERT_NE(info, nullptr) << f.st.text();
+  kesa.setCurrentInfo(info);
+  KeScriptedAnswers answers;
+  auto d = dialog();
+  run(*d);
+  ASSERT_EQ(sender.calls.size(), 1u);
+  const std::string package =
+      std::string(kesa.spool()->archiveDir(kFknRun, 2022, 12, 5, false)) + "/data.ke2";
+  EXPECT_EQ(f.decrypt(package).find("<FL_STATUS>1</FL_STATUS>"), std::string::npos);
+  ke_xml_personal *p = personalParse(
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, kesa.spool()->dirName(kFknRun, 2022, 12)),
+      kFknRun, f.st);
+  ASSERT_NE(p, nullptr) << f.st.text();
+  ASSERT_NE(p->personal->eau_abfrage_list, nullptr);
+  EXPECT_STREQ(static_cast<l_xml2_el_eau_abfrage *>(p->personal->eau_abfrage_list->v)->fl_status,
+               "0");
+  ke_xml_personal_free(p);
+}
+
 TEST_F(RunDialog, ReturnAddressFaultsStopTheRun) {
   const struct {
     const char *address;

@@ -257,4 +257,34 @@ TEST_F(AngttDialog, DefaultChooserOffersTheCompanysEmployeesWithACode) {
   EXPECT_EQ(tt1, QStringLiteral("43104"));
 }
 
+// The chooser leaves out the employee whose key is edited (the number the
+// social-insurance page hands over), not the one the employee window shows:
+// the new-employee wizard edits another employee than the window's.
+TEST_F(AngttDialog, DefaultChooserLeavesOutTheEmployeeBeingEdited) {
+  kesa.setCurrent(100, 2025, 2);
+  globals.addCompanyKey(100, "Muster GmbH");
+  KeFixtureCompany company(100, "Muster GmbH");
+  ke_xml_set_text(&company.addEmployee(1, "Albers", "Anna")->ang_tt1_2010, "43104");
+  ke_xml_set_text(&company.addEmployee(2, "Berg", "Bodo")->ang_tt1_2010, "71402");
+  KeFixtureStack st;
+  ASSERT_EQ(company.writePeriod(*kesa.spool(), 2025, 2, st), 0) << st.text();
+  kesa.setCurrentPnr(1);
+
+  tevqKesaAngtt d(&kesa);
+  ASSERT_EQ(d.set(2, QString(), QStringLiteral("4111")), 0);
+  tevqKesaAngtt::setPersChooser(nullptr);
+  QStringList offered;
+  answers.run([&offered](QDialog *dlg) {
+    auto *sel = qobject_cast<tevqKesaPersSelect *>(dlg);
+    if (!sel) return int(QDialog::Rejected);
+    QCoreApplication::processEvents();  // the list is filled once shown
+    for (int i = 0; i < sel->listView()->topLevelItemCount(); ++i)
+      offered << sel->listView()->topLevelItem(i)->text(0);
+    return int(QDialog::Rejected);
+  });
+  d.copyButton()->click();
+  ASSERT_EQ(offered.size(), 1) << offered.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(offered[0].toInt(), 1);
+}
+
 }  // namespace
