@@ -66,6 +66,15 @@ void fitSettle() {
 // The window's frame on its screen's available area: "on" or "OFF".
 void fitLook(QWidget *w, const QString &what) {
   fitSettle();
+  // The window manager frames and places a new window in its own time (on a
+  // busy machine some hundred milliseconds after it is shown), and the window
+  // is fitted again once its frame is known: looked at once it has settled.
+  QTest::qWaitFor(
+      [w] {
+        const QScreen *s = w->screen();
+        return s && s->availableGeometry().contains(w->frameGeometry());
+      },
+      3000);
   static int shot = 0;
   if (const QString dir = qEnvironmentVariable("KE_SCREEN_FIT_SHOTS"); !dir.isEmpty())
     w->grab().save(QStringLiteral("%1/%2.png").arg(dir).arg(++shot, 2, 10, QLatin1Char('0')));
