@@ -76,9 +76,8 @@ int tevqKesaPersBavWizardSeite5::erstelle_zusammenfassung() {
   }
 
   pers_bav_wizard_data *d = wizard_->data();
-  pers_bav_wizard_data_set_vertragsart_text(
-      d, bavSummaryChoice(d->vertragsart, {"Direktversicherung", "Pensionsfond", "Pensionskasse",
-                                           "Unterstützungskasse", "Direktzusage"}));
+  const char *vertragsart = pers_bav_vertragsart_name(d->vertragsart);
+  pers_bav_wizard_data_set_vertragsart_text(d, vertragsart ? vertragsart : "FEHLER");
   pers_bav_wizard_data_set_finanzierung_text(
       d, bavSummaryChoice(d->finanzierung,
                           {"Arbeitnehmer", "Arbeitgeber", "Arbeitnehmer und Arbeitgeber"}));
