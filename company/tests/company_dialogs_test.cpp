@@ -148,14 +148,9 @@ TEST_F(CompanyDialogs, FknRenameRefusesUsedNumbers) {
 // The small dialogs are as wide as their title bars need: a window manager
 // would cut "Abrechnungszeitraum ändern" in the middle.
 TEST_F(CompanyDialogs, SmallDialogsShowTheirTitlesWhole) {
-  struct Size {
-    int pt;
-    KeTestFamily family;
-  };
-  for (const Size size : {Size{0, KeTestFamily::DejaVu}, Size{11, KeTestFamily::DejaVu},
-                          Size{11, KeTestFamily::LiberationSans}}) {
-    SCOPED_TRACE(std::to_string(size.pt) + " pt " + ke_test_family_name(size.family));
-    KeAppFontSize font(size.pt, size.family);
+  for (const KeReadAt &at : kKeReadAt) {
+    SCOPED_TRACE(ke_read_at_name(at));
+    KeAppFontSize font(at.pointSize, at.family);
     tevqKesaZrRename zr(&kesa);
     tevqKesaFknRename fkn(&kesa);
     tevqKesaFirmaChange change(nullptr, &kesa);

@@ -93,14 +93,9 @@ TEST_F(WindowFitTest, BoxesGrowWithTheirText) {
       "Monat 02.2025  anlegen?</qt>";
   const std::string message =
       std::string("<qt>") + question + " " + question + " " + question + "</qt>";
-  struct Size {
-    int pt;
-    KeTestFamily family;
-  };
-  for (const Size size : {Size{0, KeTestFamily::DejaVu}, Size{11, KeTestFamily::DejaVu},
-                          Size{11, KeTestFamily::LiberationSans}, Size{8, KeTestFamily::NimbusSans}}) {
-    SCOPED_TRACE(std::to_string(size.pt) + " pt " + ke_test_family_name(size.family));
-    KeAppFontSize font(size.pt, size.family);
+  for (const KeReadAt &at : kKeReadAt) {
+    SCOPED_TRACE(ke_read_at_name(at));
+    KeAppFontSize font(at.pointSize, at.family);
     tevqKesaAskDialog ask(nullptr, "Nein, Abbrechen", "Ja, fortsetzen", nullptr, 1, question, true);
     tevqKesaStdDialog std3(nullptr, 3, message.c_str(), true);
     tevqKesaStdDialog std1(nullptr, 1, question, false);

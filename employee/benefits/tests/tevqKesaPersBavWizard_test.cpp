@@ -377,14 +377,9 @@ TEST_F(BavWizard, StepsCaptionsAndSummary) {
 // 11 pt in families of other metrics: "Direktversicherung" stays one word.
 TEST_F(BavWizard, SummaryCutsNoWord) {
   writeEmployee({});
-  struct Size {
-    int pt;
-    KeTestFamily family;
-  };
-  for (const Size size : {Size{0, KeTestFamily::DejaVu}, Size{11, KeTestFamily::DejaVu},
-                          Size{11, KeTestFamily::LiberationSans}}) {
-    SCOPED_TRACE(std::to_string(size.pt) + " pt " + ke_test_family_name(size.family));
-    KeAppFontSize font(size.pt, size.family);
+  for (const KeReadAt &at : kKeReadAt) {
+    SCOPED_TRACE(ke_read_at_name(at));
+    KeAppFontSize font(at.pointSize, at.family);
     open();
     toSummary();
     QTextDocument *doc = wizard->seite5()->browser()->document();
