@@ -1,6 +1,7 @@
 #include "tevqKesaAskDialog.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <QFrame>
 
@@ -10,6 +11,7 @@
 #include "tevq_icons.h"
 #include "tevq_text.h"
 #include "tevqKesaAccel.h"
+#include "tevqKesaBoxFit.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaTextEdit.h"
@@ -66,6 +68,15 @@ tevqKesaAskDialog::tevqKesaAskDialog(QWidget *parent, const char *button1, const
     setFixedSize(width, 230);
     text_->resize(width - 95, text_->height());
     line->resize(width - 4, line->height());
+  }
+  // A long question makes the box lower (and, where the screen is not high
+  // enough, wider): the question reads whole.
+  if (const QSize grow = tevq_boxTextGrowth(text_); !grow.isNull()) {
+    setFixedSize(size() + grow);
+    text_->resize(text_->size() + grow);
+    line->resize(line->width() + grow.width(), line->height());
+    for (QWidget *below : std::initializer_list<QWidget *>{checkBox_, line, buttons_[0], buttons_[1], buttons_[2]})
+      if (below) below->move(below->x(), below->y() + grow.height());
   }
   if (focus >= 1 && focus <= 3 && buttons_[focus - 1]) buttons_[focus - 1]->setFocus();
   accel_ = new tevqKesaAccel(this, [this](int) { reject(); });

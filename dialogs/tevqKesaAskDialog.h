@@ -2,7 +2,8 @@
 // The program's question box: up to three buttons (results 10, 11, 12; a
 // text beginning with "@" gives a disabled button), F12 or closing gives 0,
 // a plain Escape does nothing; on request the check box that switches the
-// notice off for the future. Fixed size 400 x 230.
+// notice off for the future. 400 x 230, wider for long button texts, lower
+// (and where the screen asks it wider) for a long question.
 
 #include "tevQDialog.h"
 

@@ -13,6 +13,7 @@
 #include "tevq_execDialog.h"
 #include "tevq_icons.h"
 #include "tevq_text.h"
+#include "tevqKesaBoxFit.h"
 
 namespace {
 constexpr Qt::WindowFlags kBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -73,6 +74,16 @@ tevqKesaStdDialog::tevqKesaStdDialog(QWidget *, int kind, const char *text, bool
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   close->setFocus();
   close_ = close;
+  // A long text makes the box lower (and, where the screen is not high
+  // enough, wider): the text reads whole.
+  if (const QSize grow = tevq_boxTextGrowth(text_); !grow.isNull()) {
+    setFixedSize(size() + grow);
+    text_->resize(text_->size() + grow);
+    line->resize(line->width() + grow.width(), line->height());
+    line->move(line->x(), line->y() + grow.height());
+    checkBox_->move(checkBox_->x(), checkBox_->y() + grow.height());
+    close->move(close->pos() + QPoint(grow.width(), grow.height()));
+  }
 }
 
 void tevqKesaStdDialog::execDialog(QWidget *parent, int kind, const char *text) {

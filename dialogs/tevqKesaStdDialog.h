@@ -1,8 +1,8 @@
 #pragma once
 // The program's message box: a warning (1), information (2), error (3) or
 // second information (4) with "Schließen" (also F12 and F4) and, on request,
-// the check box that switches the notice off for the future. Fixed size
-// 400 x 240, 60 pixels lower for a text under 100 bytes.
+// the check box that switches the notice off for the future. 400 x 240, 60
+// pixels lower for a text under 100 bytes, larger for a text that needs it.
 
 #include "tevQDialog.h"
 

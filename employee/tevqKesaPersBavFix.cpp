@@ -9,9 +9,11 @@
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
+#include "pers_bav_wizard_data.h"
 #include "personal_files.h"
 #include "tevQListViewItem.h"
 #include "tev_estack.h"
+#include "tev_num.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaListView.h"
@@ -86,9 +88,18 @@ l_xml2_el_personal_bav *tevqKesaPersBavFix::contractOf(QTreeWidgetItem *item) {
 void tevqKesaPersBavFix::fmtLvItem(const l_xml2_el_personal_bav *b, QStringList &texts) const {
   TEVQ_ASSERT(b);
   auto t = [](const char *s) { return tevq_l1(s ? s : ""); };
-  texts = QStringList{t(b->seqnr),          t(b->versicherungart),
+  // The contract type as its code with its meaning ("0 Direktversicherung"),
+  // the amounts as a German clerk reads them ("100,00").
+  QString kind = t(b->versicherungart);
+  const char *name = nullptr;
+  if (b->versicherungart && *b->versicherungart && !b->versicherungart[1] &&
+      b->versicherungart[0] >= '0' && b->versicherungart[0] <= '9')
+    name = pers_bav_vertragsart_name(b->versicherungart[0] - '0');
+  if (name) kind += QLatin1Char(' ') + tevq_l1(name);
+  auto money = [&t](const char *s) { return s && *s ? tevq_l1(tev_str_thousands(s)) : t(s); };
+  texts = QStringList{t(b->seqnr),          kind,
                       t(b->vertragsbeginn), t(b->vertragsende),
-                      t(b->betrageumwandlungengelt), t(b->arbeitgeberzuschuss)};
+                      money(b->betrageumwandlungengelt), money(b->arbeitgeberzuschuss)};
 }
 
 QTreeWidgetItem *tevqKesaPersBavFix::newLvItem(const l_xml2_el_personal_bav *bav) {

@@ -95,8 +95,10 @@ tevqKesaPersFix::tevqKesaPersFix(QWidget *container, tevqKesaPersTab2Sub *sub, t
   auto *outer = new QVBoxLayout(this);
   lv_ = new tevqKesaListView(this, "lv_la");
   lv_->setColumnCount(8);
+  // The amount's title stands right, over its amounts (blanks before it
+  // stood for that, and widened the column past the page).
   lv_->setHeaderLabels({QStringLiteral("LA"), QStringLiteral("Bezeichnung"),
-                        QStringLiteral("          Betrag"), QStringLiteral("Std-Satz"),
+                        QStringLiteral("Betrag"), QStringLiteral("Std-Satz"),
                         QStringLiteral("%"), QStringLiteral("Bank"), QStringLiteral("Gültig von"),
                         QStringLiteral("bis")});
   lv_->setRootIsDecorated(false);

@@ -168,11 +168,14 @@ QString tevQLineEdit::val() const {
   t.remove(QLatin1Char('\n'));
   // A decimal is shown in German and kept in the record's form; while its
   // text is no number the field takes, its value stays the last one it took
-  // (a save that comes before the page's check stores no other number).
+  // (a save that comes before the page's check stores no other number);
+  // so too while it is a number beyond the field's bounds.
   if (germanDecimal() && !t.trimmed().isEmpty()) {
     std::string record;
     QString fault;
-    return tevq_l1(readNumber(tevq_std(t), &record, &fault) ? record : heldValue_);
+    bool lower = false;
+    const bool takes = readNumber(tevq_std(t), &record, &fault) && !decimalBoundPassed(record, &lower);
+    return tevq_l1(takes ? record : heldValue_);
   }
   return t;
 }
@@ -647,26 +650,36 @@ bool tevQLineEdit::validateDecimal(const std::string &shown) {
     return true;
   }
   if (tevq_l1(tev_dec_de(formatted.c_str())) != QLineEdit::text()) setText(tevq_l1(formatted));
-  heldValue_ = formatted;
-  if (!dMin_ && !dMax_) return true;
-  // The bounds compared as decimal text too: a bound of 999999.99 holds
-  // 999999.99 itself, which a double below it would refuse.
-  const std::string v = tevq_std(val());
-  const int n = maxDecimals_ == 6 ? 2 : maxDecimals_;
-  char fmt[64];
-  snprintf(fmt, sizeof fmt, "Feldwert darf nicht %%s als %%.%df sein!", n);
-  for (const bool lower : {true, false}) {
-    const std::optional<double> &bound = lower ? dMin_ : dMax_;
-    if (!bound) continue;
-    const std::string b = tevq_format(512, "%.10f", *bound);
-    const int c = tev_dec_cmp(v.c_str(), b.c_str());
-    if (lower ? c >= 0 : c <= 0) continue;
+  // A number beyond the bounds is refused and the field keeps the value it
+  // took last.
+  bool lower = false;
+  if (const std::optional<double> *bound = decimalBoundPassed(formatted, &lower)) {
+    const int n = maxDecimals_ == 6 ? 2 : maxDecimals_;
+    char fmt[64];
+    snprintf(fmt, sizeof fmt, "Feldwert darf nicht %%s als %%.%df sein!", n);
     const std::string m = tev_str_decimal_comma(
-        tevq_format(1024, fmt, lower ? "kleiner" : "größer", *bound).c_str());
+        tevq_format(1024, fmt, lower ? "kleiner" : "größer", **bound).c_str());
     tevq_validate_err(this, "%s%s", where.c_str(), m.c_str());
     return false;
   }
+  heldValue_ = formatted;
   return true;
+}
+
+const std::optional<double> *tevQLineEdit::decimalBoundPassed(const std::string &record,
+                                                              bool *lower) const {
+  // The bounds compared as decimal text: a bound of 999999.99 holds
+  // 999999.99 itself, which a double below it would refuse.
+  for (const bool low : {true, false}) {
+    const std::optional<double> &bound = low ? dMin_ : dMax_;
+    if (!bound) continue;
+    const std::string b = tevq_format(512, "%.10f", *bound);
+    const int c = tev_dec_cmp(record.c_str(), b.c_str());
+    if (low ? c >= 0 : c <= 0) continue;
+    *lower = low;
+    return &bound;
+  }
+  return nullptr;
 }
 
 // A whole number's check (a decimal is read and checked by validateDecimal).
@@ -1106,7 +1119,9 @@ void tevQLineEdit::focusOutEvent(QFocusEvent *event) {
   if (germanDecimal() && !storedWhole_) {
     QString fault;
     decimalRead = formatShown(tevq_std(QLineEdit::text()), &formatted, &decimalClear, &fault);
-    if (decimalRead) heldValue_ = decimalClear ? std::string() : formatted;
+    bool lower = false;
+    if (decimalRead && (decimalClear || !decimalBoundPassed(formatted, &lower)))
+      heldValue_ = decimalClear ? std::string() : formatted;
   }
   // Marked before the signals: their receivers see whether it is a number.
   markNumber();

@@ -204,6 +204,9 @@ class tevQLineEdit : public QLineEdit {
   bool formatShown(const std::string &shown, std::string *formatted, bool *clear,
                    QString *fault);
   bool validateDecimal(const std::string &shown);
+  // The bound a decimal's record value passes (null when it keeps both, or
+  // when the field has none); lower says which one.
+  const std::optional<double> *decimalBoundPassed(const std::string &record, bool *lower) const;
   void markNumber();
   // A decimal or limited field whose parent is no page joins the check of
   // the page it stands in.
@@ -295,5 +298,6 @@ class tevQLineEdit : public QLineEdit {
   QString formFault_;
   QString numberFault_;
   std::string heldValue_;  // a decimal's value while its text is no number it takes
+                           // (or a number beyond its bounds)
   QString cutSource_;  // where a looked-up cut value came from
 };

@@ -21,6 +21,7 @@
 
 #include "tevqDesignLayout.h"
 #include "tevqPageScroll.h"
+#include "tevq_widgets.h"
 
 namespace {
 
@@ -335,6 +336,10 @@ void tevq_fitOnScreen(QWidget *w) {
     else
       wanted.setWidth(std::max(wanted.width(), w->sizeHint().width()));
   }
+  // As wide as its title bar needs to show the title whole (a window
+  // manager cuts it in the middle), where its width is not fixed.
+  if (fitIsFramed(w) && w->minimumWidth() != w->maximumWidth())
+    wanted.setWidth(std::max(wanted.width(), tevq_titleBarWidth(w)));
   if (least.height() > room.height() && least.width() <= room.width() && !tevq_scrollsOnScreen(w) &&
       fitScrollPages(w))
     least = fitLeast(w);

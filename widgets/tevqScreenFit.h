@@ -4,6 +4,8 @@
 // 1280 x 800 at 117 dpi is 1050 x 656 of them). A window whose least size is
 // larger than that area shows its pages in a scroll area, the buttons along
 // its bottom staying below it, opens at the area's size and can be resized;
+// a window whose width is not fixed opens as wide as its title bar needs to
+// show its title whole (tevq_titleBarWidth), as far as the area has room;
 // a window placed partly off the area (a stored position of a larger screen,
 // a window centred over a larger one) is moved onto it, smaller if need be.
 //

@@ -2,12 +2,15 @@
 // the fake main window and scripted answers.
 
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 
 #include "company_fixture.h"
+#include "ke_gui_app.h"
 #include "ke_window_fit.h"
 #include "ke_xml_keyring.h"
 #include "tevQListViewItem.h"
@@ -17,6 +20,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaZrRename.h"
+#include "tevq_widgets.h"
 
 namespace fs = std::filesystem;
 
@@ -139,6 +143,26 @@ TEST_F(CompanyDialogs, FknRenameRefusesUsedNumbers) {
   press(&dlg, "OK");
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.newFkn(), 400);
+}
+
+// The small dialogs are as wide as their title bars need: a window manager
+// would cut "Abrechnungszeitraum ändern" in the middle.
+TEST_F(CompanyDialogs, SmallDialogsShowTheirTitlesWhole) {
+  for (const KeReadAt &at : kKeReadAt) {
+    SCOPED_TRACE(ke_read_at_name(at));
+    KeAppFontSize font(at.pointSize, at.family);
+    tevqKesaZrRename zr(&kesa);
+    tevqKesaFknRename fkn(&kesa);
+    tevqKesaFirmaChange change(nullptr, &kesa);
+    for (QDialog *d : std::initializer_list<QDialog *>{&zr, &fkn, &change}) {
+      d->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+      EXPECT_GE(d->width(), tevq_titleBarWidth(d)) << d->windowTitle().toStdString();
+      const std::string faults = ke_window_fault_text(d);
+      EXPECT_TRUE(faults.empty()) << faults;
+      d->hide();
+    }
+  }
 }
 
 TEST_F(CompanyDialogs, ZrRenameRefusesAnExistingPeriod) {

@@ -3,12 +3,14 @@
 // no caption narrower than its text; so too the framework's own boxes.
 
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,6 +24,8 @@
 #include "tevqKesaInfo.h"
 #include "tevqKesaInfoDialog.h"
 #include "tevqKesaStdDialog.h"
+#include "tevqKesaTextEdit.h"
+#include "tevQTextEdit.h"
 
 namespace {
 
@@ -76,6 +80,38 @@ TEST_F(WindowFitTest, AskBoxGivesLongButtonTextsTheirRoom) {
         "Soll der Auftrag manuell bearbeitet werden?", true);
   });
   EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// A long question or message reads whole, at the test font and at 11 pt in
+// families of other metrics too: its text box does not scroll, and the box,
+// frame included, lies on the screen's area.
+TEST_F(WindowFitTest, BoxesGrowWithTheirText) {
+  const char *question =
+      "<qt>Sie haben die endgültige Abrechnung für 01.2025 noch nicht eingelesen. Die "
+      "Abrechnungsdaten (.ke2 Datei) haben Sie per E-Mail oder über das tevPortal erhalten und "
+      "beinhalten wichtige Informationen, die für den nächsten Monat notwendig sind.<p>Trotzdem "
+      "Monat 02.2025  anlegen?</qt>";
+  const std::string message =
+      std::string("<qt>") + question + " " + question + " " + question + "</qt>";
+  for (const KeReadAt &at : kKeReadAt) {
+    SCOPED_TRACE(ke_read_at_name(at));
+    KeAppFontSize font(at.pointSize, at.family);
+    tevqKesaAskDialog ask(nullptr, "Nein, Abbrechen", "Ja, fortsetzen", nullptr, 1, question, true);
+    tevqKesaStdDialog std3(nullptr, 3, message.c_str(), true);
+    tevqKesaStdDialog std1(nullptr, 1, question, false);
+    for (QDialog *box : std::initializer_list<QDialog *>{&ask, &std3, &std1}) {
+      box->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+      QTextEdit *text = box == &ask ? static_cast<QTextEdit *>(ask.textEdit())
+                                    : static_cast<tevqKesaStdDialog *>(box)->textEdit();
+      EXPECT_EQ(text->verticalScrollBar()->maximum(), 0)
+          << box->metaObject()->className() << " " << box->size().width() << "x"
+          << box->size().height();
+      const std::string faults = ke_window_fault_text(box, KeFitCheck::All);
+      EXPECT_TRUE(faults.empty()) << faults;
+      box->hide();
+    }
+  }
 }
 
 TEST_F(WindowFitTest, FrameworkBoxes) {

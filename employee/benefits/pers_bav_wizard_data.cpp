@@ -40,3 +40,9 @@ KE_PERS_BAV_FLAG_FIELDS(KE_PERS_BAV_FLAG)
 #undef KE_PERS_BAV_FLAG
 #undef KE_PERS_BAV_INT
 #undef KE_PERS_BAV_VALUE
+
+const char *pers_bav_vertragsart_name(int value) {
+  static const char *const names[] = {"Direktversicherung", "Pensionsfond", "Pensionskasse",
+                                      "Unterstützungskasse", "Direktzusage"};
+  return value >= 0 && value < 5 ? names[value] : nullptr;
+}

@@ -99,3 +99,7 @@ KE_PERS_BAV_FLAG_FIELDS(KE_PERS_BAV_FLAG)
 #undef KE_PERS_BAV_FLAG
 #undef KE_PERS_BAV_INT
 #undef KE_PERS_BAV_VALUE
+
+// The name of a contract type (VERSICHERUNGART, 0 to 4: "Direktversicherung"
+// ... "Direktzusage"); null for any other value.
+const char *pers_bav_vertragsart_name(int value);

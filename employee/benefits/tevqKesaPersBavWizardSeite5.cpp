@@ -1,6 +1,7 @@
 #include "tevqKesaPersBavWizardSeite5.h"
 
 #include <QDir>
+#include <QTextOption>
 
 #include <string>
 
@@ -32,6 +33,9 @@ tevqKesaPersBavWizardSeite5::tevqKesaPersBavWizardSeite5(tevqKesaPersBavWizard *
   resize(600, 500);
   browser_ = new tevQTextBrowser(this);
   browser_->setGeometry(10, 10, 580, 480);
+  // Lines break between words: a column narrower than a word grows with it
+  // instead of cutting it.
+  browser_->setWordWrapMode(QTextOption::WordWrap);
 }
 
 void tevqKesaPersBavWizardSeite5::syncWidgets2XML(l_xml2_el_personal_bav *, bool &) {}
@@ -72,9 +76,8 @@ int tevqKesaPersBavWizardSeite5::erstelle_zusammenfassung() {
   }
 
   pers_bav_wizard_data *d = wizard_->data();
-  pers_bav_wizard_data_set_vertragsart_text(
-      d, bavSummaryChoice(d->vertragsart, {"Direktversicherung", "Pensionsfond", "Pensionskasse",
-                                           "Unterstützungskasse", "Direktzusage"}));
+  const char *vertragsart = pers_bav_vertragsart_name(d->vertragsart);
+  pers_bav_wizard_data_set_vertragsart_text(d, vertragsart ? vertragsart : "FEHLER");
   pers_bav_wizard_data_set_finanzierung_text(
       d, bavSummaryChoice(d->finanzierung,
                           {"Arbeitnehmer", "Arbeitgeber", "Arbeitnehmer und Arbeitgeber"}));

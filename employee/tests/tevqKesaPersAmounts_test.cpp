@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 
 #include <string>
@@ -73,6 +74,7 @@ TEST_F(PersAmounts, TheMonthlyAmountIsStoredAsWrittenOrRefusedByName) {
           shown = lg->listView()->row(i);
       ke_person_click_row(lg->listView(), shown);
       ASSERT_EQ(lg->betragField()->text(), QStringLiteral("50,00"));
+      const QString bruttoBefore = lg->bruttoLabel()->text();
       const size_t before = answers.shown().size();
       ASSERT_TRUE(ke_amount_enter(lg->betragField(), c, paste));
       const KeAmountExpected want = ke_amount_expected(c, "999999.99");
@@ -84,6 +86,18 @@ TEST_F(PersAmounts, TheMonthlyAmountIsStoredAsWrittenOrRefusedByName) {
             << "as written until it is left";
       }
       QTest::keyClick(lg->betragField(), Qt::Key_Tab);
+      if (!want.stored) {
+        // What is refused (no number, or above the bound) stays out of the
+        // row and the gross pay: they keep the amount the field took last.
+        tevqKesaPersLgLvIt *row = nullptr;
+        for (int i = 0; i < lg->listView()->topLevelItemCount(); ++i)
+          if (lg->listView()->row(i)->kind() == tevqKesaPersLgLvIt::kUms &&
+              lg->listView()->row(i)->la() == 200)
+            row = lg->listView()->row(i);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text(2), QStringLiteral("50,00"));
+        EXPECT_EQ(lg->bruttoLabel()->text(), bruttoBefore);
+      }
       // The window closed, as the clerk closes it: it stores what it takes.
       const bool closed = win->close();
       l_xml2_el_personal *after = stored(file(SPOOL_FT_PERSONAL, 1));

@@ -81,7 +81,7 @@ TEST_F(PersBav, FillWriteBackAndEmptyEmployee) {
   page.syncXML2Widgets(&pu, err);
   // Sorted as text: 10 before 2.
   EXPECT_EQ(seqnrs(page), "10 2 ");
-  EXPECT_EQ(page.listView()->topLevelItem(1)->text(4), QStringLiteral("100.00"));
+  EXPECT_EQ(page.listView()->topLevelItem(1)->text(4), QStringLiteral("100,00"));
   page.syncWidgets2XML(&pu, err);
   ASSERT_FALSE(err);
   // Untouched contracts come back element by element (in the rows' order).
@@ -109,6 +109,43 @@ TEST_F(PersBav, FillWriteBackAndEmptyEmployee) {
   l_xml2_el_personal_free(other.p);
 }
 
+// A row reads as the rest of the program does: the contract type as its
+// code with its meaning, the amounts in the German form; the contract keeps
+// what is stored.
+TEST_F(PersBav, RowShowsTheTypeWithItsMeaningAndGermanAmounts) {
+  struct {
+    const char *kind, *an, *ag;
+    const char *shownKind, *shownAn, *shownAg;
+  } cases[] = {
+      {"0", "100.00", nullptr, "0 Direktversicherung", "100,00", ""},
+      {"3", "1234.50", "25.00", "3 Unterstützungskasse", "1.234,50", "25,00"},
+      {"4", "0.00", "1000.00", "4 Direktzusage", "0,00", "1.000,00"},
+      {"7", "", "", "7", "", ""},  // a code this version does not know
+      {"", "", "", "", "", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    tev_xml2_el_list_free(pu.p->bav_list, l_xml2_el_personal_bav_free);
+    pu.p->bav_list = nullptr;
+    l_xml2_el_personal_bav *b = addBav(pu.p, "1", c.an);
+    ke_xml_set_text(&b->versicherungart, c.kind);
+    if (c.ag) ke_xml_set_text(&b->arbeitgeberzuschuss, c.ag);
+    tevqKesaPersBavFix page(nullptr, &kesa);
+    bool err = false;
+    page.syncXML2Widgets(&pu, err);
+    ASSERT_EQ(page.listView()->topLevelItemCount(), 1);
+    const QTreeWidgetItem *row = page.listView()->topLevelItem(0);
+    EXPECT_EQ(row->text(1), QString::fromLatin1(c.shownKind));
+    EXPECT_EQ(row->text(4), QString::fromLatin1(c.shownAn));
+    EXPECT_EQ(row->text(5), QString::fromLatin1(c.shownAg));
+    page.syncWidgets2XML(&pu, err);
+    ASSERT_FALSE(err);
+    auto *back = static_cast<l_xml2_el_personal_bav *>(pu.p->bav_list->v);
+    EXPECT_STREQ(back->versicherungart ? back->versicherungart : "", c.kind);
+    EXPECT_STREQ(back->betrageumwandlungengelt ? back->betrageumwandlungengelt : "", c.an);
+  }
+}
+
 TEST_F(PersBav, EditChangesOnlyTheRowUntilWriteBack) {
   l_xml2_el_personal_bav *stored = addBav(pu.p, "1", "100.00");
   tevqKesaPersBavFix page(nullptr, &kesa);
@@ -125,7 +162,7 @@ TEST_F(PersBav, EditChangesOnlyTheRowUntilWriteBack) {
   ASSERT_TRUE(ke_to_front(&page));
   ke_person_pick(page.listView(), page.listView()->topLevelItem(0));
   ke_click_button(page.editButton());
-  EXPECT_EQ(page.listView()->topLevelItem(0)->text(4), QStringLiteral("120.00"));
+  EXPECT_EQ(page.listView()->topLevelItem(0)->text(4), QStringLiteral("120,00"));
   EXPECT_STREQ(stored->betrageumwandlungengelt, "100.00");
   page.syncWidgets2XML(&pu, err);
   auto *b = static_cast<l_xml2_el_personal_bav *>(pu.p->bav_list->v);

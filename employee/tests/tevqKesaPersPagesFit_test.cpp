@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -342,6 +343,34 @@ TEST_F(PersPagesFitFamilies, TallestPagesInEachFamily) {
     }
   }
   EXPECT_EQ(looked, 24);
+}
+
+// The fixed wage types with their validity's columns at 11 pt, the window at
+// its least width: the list does not scroll sideways (the amount's title
+// took the width of ten leading blanks), its titles and values read whole.
+TEST_F(PersPagesFitFamilies, FixedWageTypesWithValidityScrollNotSideways) {
+  ke_fixture_add_la2(employee, "100", "123456.78", "01.2025", "12.2025");
+  writePeriod(2025, 2);
+  KeAppFontSize font(11);
+  open();
+  ASSERT_NE(row(1), nullptr);
+  selectItem(row(1));
+  QTabWidget *outer = tab()->tabs();
+  ASSERT_TRUE(pagesFitClickTab(outer, QStringLiteral("Stammdaten")));
+  auto *stamm = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
+  ASSERT_NE(stamm, nullptr);
+  ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QStringLiteral("Lohnarten")));
+  win->resize(win->minimumWidth(), win->height());
+  QTest::qWait(0);
+  QTreeWidget *fixed = nullptr;
+  for (QTreeWidget *t : win->findChildren<QTreeWidget *>(QStringLiteral("lv_la")))
+    if (t->isVisible()) fixed = t;
+  ASSERT_NE(fixed, nullptr);
+  ASSERT_FALSE(fixed->isColumnHidden(6));
+  EXPECT_EQ(fixed->horizontalScrollBar()->maximum(), 0) << win->width();
+  EXPECT_EQ(fixed->headerItem()->text(2), QStringLiteral("Betrag"));
+  EXPECT_EQ(fixed->headerItem()->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  for (const std::string &f : ke_value_faults(fixed)) ADD_FAILURE() << f;
 }
 
 // Fields as wide as their values, in the window and in the wizard: the

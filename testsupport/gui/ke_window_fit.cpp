@@ -37,6 +37,11 @@ KeAppFontSize::KeAppFontSize(int pointSize, KeTestFamily family)
   if (pointSize > 0) ke_gui_use_test_fonts(ke_gui_app(), pointSize, family);
 }
 
+std::string ke_read_at_name(const KeReadAt &at) {
+  return std::to_string(at.pointSize > 0 ? at.pointSize : kTestFontPointSize) + " pt " +
+         ke_test_family_name(at.family);
+}
+
 KeAppFontSize::~KeAppFontSize() {
   if (previous_ > 0) ke_gui_use_test_fonts(ke_gui_app(), previous_);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_gui_app.h"
 #include "ke_layout_check.h"
 
 std::vector<std::string> ke_window_faults(const QWidget *window, KeFitCheck what = KeFitCheck::All);
@@ -34,6 +35,18 @@ class KeAppFontSize {
  private:
   int previous_;
 };
+
+// The fonts a window is read at, one after the other (KeAppFontSize): the
+// test font, 11 pt, and 11 pt in a family of other metrics (Arial's).
+struct KeReadAt {
+  int pointSize;  // 0: the test font's size
+  KeTestFamily family;
+};
+inline constexpr KeReadAt kKeReadAt[] = {{0, KeTestFamily::DejaVu},
+                                         {11, KeTestFamily::DejaVu},
+                                         {11, KeTestFamily::LiberationSans}};
+// "8 pt DejaVu Sans", for a test's trace.
+std::string ke_read_at_name(const KeReadAt &at);
 
 // Makes a window with make at the test font and again at 11 pt, shows it, and
 // gives the faults of both ("" when there are none).

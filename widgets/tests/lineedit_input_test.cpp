@@ -348,6 +348,43 @@ TEST_F(FieldInput, AnAmountThatIsNoNumberIsMarkedWhenLeftAndRefusedByName) {
   EXPECT_FALSE(page.validateFails());
 }
 
+// An amount beyond its bounds is refused by the page's check, and until it
+// is mended the field's value stays the one it took last, left or not.
+TEST_F(FieldInput, AnAmountBeyondItsBoundsKeepsTheValueTakenLast) {
+  struct {
+    double min, max;
+    const char *typed, *says;
+  } cases[] = {
+      {1, 999999.99, "1.000.000,00", "nicht größer als 999999,99"},
+      {1, 100, "100,01", "nicht größer als 100,00"},
+      {1, 100, "0,50", "nicht kleiner als 1,00"},
+  };
+  ASSERT_TRUE(ke_show_window(&page));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    const size_t before = answers.shown().size();
+    tevQLineEdit amount(&page, "le_betrag", tevQLineEdit::Amount);
+    amount.setGeometry(10, 200, 120, 24);
+    amount.setLabel("Betrag");
+    amount.setMaxLength(12);
+    amount.setMinValF(c.min);
+    amount.setMaxValF(c.max);
+    amount.show();
+    ASSERT_TRUE(ke_type_into(&amount, "50,00"));
+    ASSERT_TRUE(ke_click_into(&first));
+    ASSERT_EQ(amount.valLatin1(), "50.00");
+    ASSERT_TRUE(ke_type_into(&amount, c.typed));
+    EXPECT_EQ(amount.valLatin1(), "50.00") << "while typed";
+    ASSERT_TRUE(ke_click_into(&first));
+    EXPECT_EQ(amount.valLatin1(), "50.00") << "once left";
+    EXPECT_TRUE(page.validateFails());
+    ASSERT_EQ(answers.shown().size(), before + 1);
+    EXPECT_TRUE(answers.shown().back().text.contains(QString::fromLatin1(c.says)))
+        << answers.shown().back().text.toStdString();
+    EXPECT_EQ(amount.valLatin1(), "50.00") << "once refused";
+  }
+}
+
 // A stored value an amount field cannot show as it takes one (three
 // decimals, no number at all) is shown and kept as stored, said in the tool
 // tip, not refused at the page's check, until the clerk changes it; the

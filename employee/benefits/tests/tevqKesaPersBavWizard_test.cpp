@@ -12,12 +12,18 @@
 #include <QApplication>
 #include <QPalette>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <cstdio>
 #include <string>
 
 #include "ke_err_messages.h"
+#include "ke_gui_app.h"
+#include "ke_window_fit.h"
 #include "../../tests/ke_bundesbank_directory.h"
 #include "../../tests/ke_fix_fixture.h"
 #include "globals.h"
@@ -365,6 +371,30 @@ TEST_F(BavWizard, StepsCaptionsAndSummary) {
   EXPECT_NE(again.find("Versicherungsträger:\n<b>R&V</b>"), std::string::npos) << again;
   EXPECT_NE(again.find("BAV Förderung:\nJa"), std::string::npos);
   EXPECT_NE(again.find("BAV Förderung Vertragsbeginn:\nvor 2017"), std::string::npos);
+}
+
+// The summary's lines break between words only, at the test font and at
+// 11 pt in families of other metrics: "Direktversicherung" stays one word.
+TEST_F(BavWizard, SummaryCutsNoWord) {
+  writeEmployee({});
+  for (const KeReadAt &at : kKeReadAt) {
+    SCOPED_TRACE(ke_read_at_name(at));
+    KeAppFontSize font(at.pointSize, at.family);
+    open();
+    toSummary();
+    QTextDocument *doc = wizard->seite5()->browser()->document();
+    doc->documentLayout()->documentSize();  // laid out
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+      const QTextLayout *layout = b.layout();
+      for (int i = 1; layout && i < layout->lineCount(); ++i) {
+        const int at = layout->lineAt(i).textStart();
+        EXPECT_TRUE(at > 0 && b.text().at(at - 1).isSpace())
+            << b.text().left(at).toStdString() << "|" << b.text().mid(at).toStdString();
+      }
+    }
+    delete wizard;
+    wizard = nullptr;
+  }
 }
 
 // "Weiter" on a step whose check refuses a field keeps that step: the
